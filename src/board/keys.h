@@ -1,0 +1,8 @@
+// Fixed 64-bit position-key tables (compiled in; identical in every build).
+#pragma once
+
+#include <cstdint>
+
+extern const std::uint64_t piece_key[14][64];  // by piece code and sq64
+extern const std::uint64_t ep_key[8];          // by file of the en-passant square
+extern const std::uint64_t castle_key[16];     // by the whole castling-rights value

@@ -1,0 +1,78 @@
+// Everything one thread needs to work on a position.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "board/hist_record.h"
+#include "board/piece_node.h"
+#include "board/score_pair.h"
+#include "board/types.h"
+#include "eval/pawn_info.h"
+#include "search/stack_entry.h"
+
+inline constexpr int MAX_SLOTS = 8;
+inline constexpr int BOARD_CELLS = 224;
+inline constexpr int BOARD_GUARD = 48;
+
+struct Searcher {
+    // Board (fields in the documented order).
+    std::int32_t player;
+    std::int32_t opponent;
+    std::int32_t castle;
+    std::int32_t ep_square;
+    std::int32_t fifty;
+    std::int32_t cells[BOARD_CELLS];
+    std::int32_t* board;  // cells + 48, valid for board[-48 .. 175]
+    PieceNode* square_node[128];
+    PieceNode* piece_list[14];
+    std::int32_t hply;
+    std::int32_t ply;
+    ScorePair pst_score[2];
+    std::int32_t pawn_count[2];
+    std::int32_t piece_material[2];
+    std::int32_t piece_count[14];
+    std::int32_t total_men;
+    Bitboard piece_bits[2];
+    Bitboard pawn_bits[2];
+    std::uint64_t hash_key;
+    std::uint64_t pawn_hash_key;
+    StackEntry* current_entry;
+    // hist[-1] exists so that "in check" can be read at hply 0 after a set-up.
+    HistRecord hist_storage[MAX_HISTORY + 1];
+    HistRecord* hist;  // hist_storage + 1
+    StackEntry stack[MAX_PLY];
+
+    // Search counters.
+    std::int32_t stop_ply;
+    std::uint64_t nodes;
+    std::uint64_t qnodes;
+    std::uint64_t poll_mark;
+    std::int32_t eval_count;
+    std::int32_t lazy_eval_count;
+    std::int32_t splits;
+    std::int32_t badsplits;
+    std::int32_t egbb_probes;
+
+    PawnInfo pawn_info;
+
+    // Split-point fields.
+    std::atomic<std::int32_t> stop_requested;
+    std::int32_t processor_index;
+    std::uint8_t in_use;
+    Searcher* master;
+    Searcher* helpers[MAX_SLOTS];
+    std::int32_t helper_count;
+    std::mutex lock;
+
+    // The nodes behind square_node; they live as long as the Searcher.
+    PieceNode node_storage[128];
+
+    Searcher();
+    Searcher(const Searcher&) = delete;
+    Searcher& operator=(const Searcher&) = delete;
+
+    [[nodiscard]] int king_square(int col) const { return piece_list[king_code(col)]->sq; }
+    [[nodiscard]] bool in_check() const { return hist[hply - 1].checks != 0; }
+};

@@ -1,0 +1,3 @@
+#include "control/search_control.h"
+
+SearchControl search_control{};
