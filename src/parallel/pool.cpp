@@ -1,0 +1,4 @@
+#include "parallel/pool.h"
+
+Searcher game_searcher;
+Searcher searcher_pool[POOL_SIZE];
