@@ -75,14 +75,18 @@ int read_castling(Cursor& c) {
     }
 }
 
+// '-' or an unreadable field gives no en-passant square; the whole field is consumed so
+// that its characters are never read as counters.
 int read_ep(Cursor& c) {
     const char f = c.peek();
-    if (f < 'a' || f > 'h') return 0;  // '-' or anything unreadable: no en-passant square
-    c.skip();
-    const char r = c.peek();
-    if (r < '1' || r > '8') return 0;
-    c.skip();
-    return (r - '1') * 16 + (f - 'a');
+    int ep = 0;
+    if (f >= 'a' && f <= 'h') {
+        c.skip();
+        const char r = c.peek();
+        if (r >= '1' && r <= '8') ep = (r - '1') * 16 + (f - 'a');
+    }
+    while (c.peek() != '\0' && c.peek() != ' ' && c.peek() != '\t') c.skip();
+    return ep;
 }
 
 // Reads an unsigned decimal number; false when none is there. Saturates instead of wrapping.
