@@ -1,14 +1,13 @@
 // Temporary entry point until the driver lands.
 #include "board/board_init.h"
 #include "board/fen.h"
-#include "board/searcher.h"
+#include "driver/output.h"
 #include "eval/pst.h"
-
-static Searcher game;
+#include "parallel/pool.h"
 
 int main() {
     init_board_tables();
     init_pst();
-    set_start_position(game);
+    set_start_position(game_searcher);
     return 0;
 }

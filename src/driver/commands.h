@@ -1,0 +1,7 @@
+// The single command interpreter: input lines, the configuration file, the command line and
+// lines arriving during a search all pass through it.
+#pragma once
+
+// Runs a null-terminated word list as commands, each taking the words after it as arguments.
+// Returns false when the caller should stop ("quit", or a search to be abandoned).
+[[nodiscard]] bool execute_commands(char** tokens);

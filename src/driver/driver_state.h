@@ -1,0 +1,28 @@
+// The driver's single global record: the game as the protocol sees it, and the log channel.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+
+#include "board/move.h"
+
+struct DriverState {
+    std::int32_t engine_side = 1;  // 0 White, 1 Black, 2 neither (force mode)
+    std::int32_t game_result = 0;  // 0 running, 1 "1-0", 2 "0-1", 3 "1/2-1/2"
+    bool ponder_enabled = false;
+    bool analysis_mode = false;
+    bool quit_requested = false;
+    Move ponder_move = NO_MOVE;
+    std::int32_t pv_style = 0;
+    std::int32_t resign_value = 600;  // centipawns
+    std::int32_t resign_count = 0;    // consecutive engine moves scored below -resign_value
+    bool book_enabled = false;        // set when the book file opens at start-up
+
+    // The loading thread may print while "log on" arrives, so the switch is atomic.
+    std::atomic<bool> log_enabled{false};
+    std::FILE* log_file = nullptr;  // opened once at start-up, never closed
+    std::int32_t start_time = 0;    // now_ms() at start-up; input time stamps count from it
+};
+
+extern DriverState driver_state;

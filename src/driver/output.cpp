@@ -1,0 +1,89 @@
+#include "driver/output.h"
+
+#include <sys/time.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+#include "driver/driver_state.h"
+
+DriverState driver_state;
+
+namespace {
+
+std::mutex print_lock;
+
+bool logging() {
+    return driver_state.log_enabled && driver_state.log_file != nullptr;
+}
+
+void log_name(char (&name)[32], int n) {
+    std::snprintf(name, sizeof name, "./log/log%03d.txt", n);
+}
+
+int first_free_log() {
+    char name[32];
+    for (int n = 0; n < LOG_FILE_COUNT; n++) {
+        log_name(name, n);
+        std::FILE* f = std::fopen(name, "r");
+        if (f == nullptr) return n;
+        std::fclose(f);
+    }
+    return LOG_FILE_COUNT;
+}
+
+}  // namespace
+
+void print_out(const char* format, ...) {
+    std::lock_guard<std::mutex> guard(print_lock);
+    va_list args;
+    va_start(args, format);
+    if (logging()) {
+        va_list copy;
+        va_copy(copy, args);
+        std::vfprintf(stdout, format, args);
+        std::fflush(stdout);
+        std::vfprintf(driver_state.log_file, format, copy);
+        std::fflush(driver_state.log_file);
+        va_end(copy);
+    } else {
+        std::vfprintf(stdout, format, args);
+        std::fflush(stdout);
+    }
+    va_end(args);
+}
+
+void print_log(const char* format, ...) {
+    if (!logging()) return;
+    std::lock_guard<std::mutex> guard(print_lock);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(driver_state.log_file, format, args);
+    std::fflush(driver_state.log_file);
+    va_end(args);
+}
+
+std::int32_t now_ms() {
+    timeval tv;
+    gettimeofday(&tv, nullptr);
+    const auto ms = static_cast<std::uint64_t>(tv.tv_sec) * 1000u +
+                    static_cast<std::uint64_t>(tv.tv_usec / 1000);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
+}
+
+void open_log_file() {
+    int n = first_free_log();
+    if (n == LOG_FILE_COUNT) {
+        char name[32];
+        for (int i = 0; i < LOG_FILE_COUNT; i++) {
+            log_name(name, i);
+            std::remove(name);
+        }
+        n = first_free_log();
+    }
+    char name[32];
+    log_name(name, n < LOG_FILE_COUNT ? n : 0);
+    driver_state.log_file = std::fopen(name, "w");
+    if (driver_state.log_file == nullptr) driver_state.log_enabled = false;
+}
