@@ -1,0 +1,4 @@
+#include "board/evasions.h"
+
+void gen_evasions(Searcher&) {}
+void gen_checks(Searcher&) {}
