@@ -1,8 +1,351 @@
 #include "board/make_move.h"
 
-void do_game_move(Searcher&, Move) {}
-void undo_game_move(Searcher&) {}
-void do_move(Searcher&, Move) {}
-void undo_move(Searcher&) {}
-void do_null_move(Searcher&) {}
-void undo_null_move(Searcher&) {}
+#include <cassert>
+
+#include "board/attacks.h"
+#include "board/keys.h"
+#include "board/position.h"
+#include "board/tables.h"
+#include "eval/pst.h"
+
+namespace {
+
+// First occupied cell walking from sq by step (the guard cells stop every walk).
+inline int first_occupied(const Searcher& s, int sq, int step) {
+    do sq += step;
+    while (s.board[sq] == EMPTY);
+    return sq;
+}
+
+// Does x hold a man of colour col that attacks k along the line through both?
+inline bool own_slider(const Searcher& s, int x, int col, int k) {
+    if (!on_board(x)) return false;
+    const int c = s.board[x];
+    return c != EMPTY && colour_of(c) == col && (diff_table(x - k).mask & piece_mask[c]) != 0;
+}
+
+inline int abs_step(int step) {
+    return step < 0 ? -step : step;
+}
+
+// Does the man arriving on t attack the enemy king k directly?
+bool direct_check(const Searcher& s, int f, int t, int man, int k, bool promotion) {
+    const int me = s.player;
+    if (man == pawn_code(me)) {
+        const int d = k - t;
+        return d == pawn_dir[me] + 1 || d == pawn_dir[me] - 1;
+    }
+    if (!(diff_table(k - t).mask & piece_mask[man])) return false;
+    const int type = piece_type[man];
+    if (type == KING || type == KNIGHT) return true;
+    const int step = diff_table(t - k).step;
+    // The promoting pawn still stands on f: with the king behind f, test the line to f.
+    if (promotion && diff_table(t - f).step == step) return !is_blocked(s, k, f);
+    int x = k + step;
+    while (x != t && s.board[x] == EMPTY) x += step;
+    return x == t;
+}
+
+// Adds 2 and records the checker when the man leaving f uncovers a line to k.
+void discovered_through(const Searcher& s, int f, int t, int k, HistRecord& r) {
+    const int step = diff_table(f - k).step;
+    if (step == 0 || abs_step(step) == abs_step(diff_table(t - f).step)) return;
+    if (first_occupied(s, k, step) != f) return;
+    const int x = first_occupied(s, f, step);
+    if (own_slider(s, x, s.player, k)) {
+        r.checks += 2;
+        r.check_sq = x;
+    }
+}
+
+// The castling rook's check. On the back rank the king's start square lies between rook
+// and king; on the queen side a king beyond c1 is shielded by the castled king itself.
+void castling_rook_check(const Searcher& s, int f, int t, int k, HistRecord& r) {
+    const int rook_sq = t > f ? t - 1 : t + 1;
+    if (!(diff_table(rook_sq - k).mask & ROOK_MASK)) return;
+    bool clear;
+    if (rank_of(rook_sq) == rank_of(k))
+        clear = !(k < t && t < rook_sq) && !is_blocked(s, f, k);
+    else
+        clear = !is_blocked(s, rook_sq, k);
+    if (clear) {
+        r.checks += 2;
+        r.check_sq = rook_sq;
+    }
+}
+
+// Lines opened by removing the pawn taken en passant.
+void en_passant_check(const Searcher& s, int f, int t, int k, HistRecord& r) {
+    const int c = t - pawn_dir[s.player];
+    const int step = diff_table(c - k).step;
+    if (step == 0 || abs_step(step) == 16) return;
+    int x;
+    if (abs_step(step) == 1) {
+        const bool f_nearer = distance(f, k) < distance(c, k);
+        if (is_blocked(s, f_nearer ? f : c, k)) return;
+        x = first_occupied(s, f_nearer ? c : f, step);
+    } else {
+        if (is_blocked(s, c, k)) return;
+        x = first_occupied(s, c, step);
+    }
+    if (own_slider(s, x, s.player, k)) {
+        r.checks += 2;
+        r.check_sq = x;
+    }
+}
+
+// Check status the move will give, worked out on the board before the move.
+void record_check_status(const Searcher& s, Move m, HistRecord& r) {
+    const int f = move_from(m), t = move_to(m), q = move_promote(m);
+    const int k = s.king_square(s.opponent);
+    const int man = q != 0 ? q : move_piece(m);
+    r.checks = direct_check(s, f, t, man, k, q != 0) ? 1 : 0;
+    r.check_sq = 0;
+    discovered_through(s, f, t, k, r);
+    if (is_castle(m)) castling_rook_check(s, f, t, k, r);
+    if (is_ep(m)) en_passant_check(s, f, t, k, r);
+}
+
+void remove_captured(Searcher& s, int c, int sq, HistRecord& r) {
+    const int you = s.opponent;
+    r.capture_link = list_remove(s, c, sq);
+    s.board[sq] = EMPTY;
+    const std::uint64_t key = piece_key[c][sq64(sq)];
+    s.hash_key ^= key;
+    if (is_pawn(c)) {
+        s.pawn_hash_key ^= key;
+        s.pawn_bits[you] ^= square_bit[sq];
+        s.pawn_count[you] -= 1;
+    } else {
+        s.piece_bits[you] ^= square_bit[sq];
+        s.piece_material[you] -= piece_units[c];
+    }
+    s.pst_score[you].add_pair(-pst[c][sq], -pst[c][sq + 8]);
+    s.piece_count[c] -= 1;
+    s.total_men -= 1;
+}
+
+void promote_pawn(Searcher& s, int p, int q, int f, int t, HistRecord& r) {
+    const int me = s.player;
+    s.board[t] = q;
+    s.board[f] = EMPTY;
+    list_add(s, q, t, nullptr);
+    r.promote_link = list_remove(s, p, f);
+    s.pawn_bits[me] ^= square_bit[f];
+    s.piece_bits[me] ^= square_bit[t];
+    const std::uint64_t pawn_key = piece_key[p][sq64(f)];
+    s.pawn_hash_key ^= pawn_key;
+    s.hash_key ^= pawn_key ^ piece_key[q][sq64(t)];
+    s.pawn_count[me] -= 1;
+    s.piece_material[me] += piece_units[q];
+    s.pst_score[me].add_pair(pst[q][t] - pst[p][f], pst[q][t + 8] - pst[p][f + 8]);
+    s.piece_count[p] -= 1;
+    s.piece_count[q] += 1;
+}
+
+// Moves the man p from f to the empty square t, keeping its place in its list.
+void shift_man(Searcher& s, int p, int f, int t) {
+    const int me = s.player;
+    s.board[t] = p;
+    s.board[f] = EMPTY;
+    list_swap(s, f, t);
+    const std::uint64_t key = piece_key[p][sq64(f)] ^ piece_key[p][sq64(t)];
+    s.hash_key ^= key;
+    const Bitboard bits = square_bit[f] | square_bit[t];
+    if (is_pawn(p)) {
+        s.pawn_hash_key ^= key;
+        s.pawn_bits[me] ^= bits;
+    } else {
+        s.piece_bits[me] ^= bits;
+    }
+    s.pst_score[me].add_pair(pst[p][t] - pst[p][f], pst[p][t + 8] - pst[p][f + 8]);
+}
+
+// Rights lost by a move from or to each square (kings' and rooks' home squares).
+constexpr std::array<std::uint8_t, 128> castle_loss = [] {
+    std::array<std::uint8_t, 128> a{};
+    a[E1] = CASTLE_WK | CASTLE_WQ;
+    a[A1] = CASTLE_WQ;
+    a[H1] = CASTLE_WK;
+    a[E8] = CASTLE_BK | CASTLE_BQ;
+    a[A8] = CASTLE_BQ;
+    a[H8] = CASTLE_BK;
+    return a;
+}();
+
+void update_ep_and_clock(Searcher& s, int p, int c, int f, int t) {
+    if (s.ep_square != 0) s.hash_key ^= ep_key[s.ep_square & 7];
+    if (is_pawn(p)) {
+        s.fifty = 0;
+        if (t - f == 2 * pawn_dir[s.player]) {
+            s.ep_square = (f + t) / 2;
+            s.hash_key ^= ep_key[s.ep_square & 7];
+        } else {
+            s.ep_square = 0;
+        }
+    } else {
+        s.ep_square = 0;
+        s.fifty = c != 0 ? 0 : s.fifty + 1;
+    }
+}
+
+void update_castle(Searcher& s, int f, int t) {
+    if (s.castle == 0) return;
+    const int old = s.castle;
+    s.castle &= ~(castle_loss[f] | castle_loss[t]);
+    if (s.castle != old) s.hash_key ^= castle_key[old] ^ castle_key[s.castle];
+}
+
+void make(Searcher& s, Move m) {
+    assert(s.hply >= 0 && s.hply < MAX_HISTORY);
+    HistRecord& r = s.hist[s.hply];
+    r.move = m;
+    r.castle = s.castle;
+    r.ep_square = s.ep_square;
+    r.fifty = s.fifty;
+    r.pst_score[0] = s.pst_score[0];
+    r.pst_score[1] = s.pst_score[1];
+    r.piece_bits[0] = s.piece_bits[0];
+    r.piece_bits[1] = s.piece_bits[1];
+    r.pawn_bits[0] = s.pawn_bits[0];
+    r.pawn_bits[1] = s.pawn_bits[1];
+    r.hash_key = s.hash_key;
+    r.pawn_hash_key = s.pawn_hash_key;
+    record_check_status(s, m, r);
+
+    const int f = move_from(m), t = move_to(m), p = move_piece(m);
+    const int c = move_captured(m), q = move_promote(m);
+    if (c != 0) remove_captured(s, c, is_ep(m) ? t - pawn_dir[s.player] : t, r);
+    if (q != 0)
+        promote_pawn(s, p, q, f, t, r);
+    else
+        shift_man(s, p, f, t);
+    if (is_castle(m)) {
+        const int rook = ROOK + 6 * s.player;
+        if (t > f)
+            shift_man(s, rook, t + 1, t - 1);
+        else
+            shift_man(s, rook, t - 2, t + 1);
+    }
+    update_ep_and_clock(s, p, c, f, t);
+    update_castle(s, f, t);
+    s.hply += 1;
+    s.player ^= 1;
+    s.opponent ^= 1;
+}
+
+// Puts a board man back from b to a (its list place kept).
+inline void shift_back(Searcher& s, int a, int b) {
+    s.board[a] = s.board[b];
+    s.board[b] = EMPTY;
+    list_swap(s, a, b);
+}
+
+void unmake(Searcher& s) {
+    s.hply -= 1;
+    s.player ^= 1;
+    s.opponent ^= 1;
+    const HistRecord& r = s.hist[s.hply];
+    const Move m = r.move;
+    s.castle = r.castle;
+    s.ep_square = r.ep_square;
+    s.fifty = r.fifty;
+    s.pst_score[0] = r.pst_score[0];
+    s.pst_score[1] = r.pst_score[1];
+    s.piece_bits[0] = r.piece_bits[0];
+    s.piece_bits[1] = r.piece_bits[1];
+    s.pawn_bits[0] = r.pawn_bits[0];
+    s.pawn_bits[1] = r.pawn_bits[1];
+    s.hash_key = r.hash_key;
+    s.pawn_hash_key = r.pawn_hash_key;
+
+    const int f = move_from(m), t = move_to(m);
+    const int c = move_captured(m), q = move_promote(m);
+    const int me = s.player, you = s.opponent;
+    if (is_castle(m)) {
+        if (t > f)
+            shift_back(s, t + 1, t - 1);
+        else
+            shift_back(s, t - 2, t + 1);
+    }
+    if (q != 0) {
+        const int pawn = pawn_code(me);
+        s.board[f] = pawn;
+        s.board[t] = EMPTY;
+        list_add(s, pawn, f, r.promote_link);
+        (void)list_remove(s, q, t);
+        s.pawn_count[me] += 1;
+        s.piece_material[me] -= piece_units[q];
+        s.piece_count[pawn] += 1;
+        s.piece_count[q] -= 1;
+    } else {
+        shift_back(s, f, t);
+    }
+    if (c != 0) {
+        const int sq = is_ep(m) ? t - pawn_dir[me] : t;
+        s.board[sq] = c;
+        list_add(s, c, sq, r.capture_link);
+        if (is_pawn(c))
+            s.pawn_count[you] += 1;
+        else
+            s.piece_material[you] += piece_units[c];
+        s.piece_count[c] += 1;
+        s.total_men += 1;
+    }
+}
+
+}  // namespace
+
+void do_game_move(Searcher& s, Move m) {
+    make(s, m);
+}
+
+void undo_game_move(Searcher& s) {
+    unmake(s);
+}
+
+void do_move(Searcher& s, Move m) {
+    assert(s.ply < MAX_PLY - 1);
+    make(s, m);
+    s.ply += 1;
+    s.current_entry += 1;
+}
+
+void undo_move(Searcher& s) {
+    unmake(s);
+    s.ply -= 1;
+    s.current_entry -= 1;
+}
+
+void do_null_move(Searcher& s) {
+    assert(s.hply >= 0 && s.hply < MAX_HISTORY && s.ply < MAX_PLY - 1);
+    HistRecord& r = s.hist[s.hply];
+    r.move = NO_MOVE;
+    r.ep_square = s.ep_square;
+    r.fifty = s.fifty;
+    r.hash_key = s.hash_key;
+    r.checks = 0;
+    r.check_sq = 0;
+    if (s.ep_square != 0) {
+        s.hash_key ^= ep_key[s.ep_square & 7];
+        s.ep_square = 0;
+    }
+    s.player ^= 1;
+    s.opponent ^= 1;
+    s.fifty += 1;
+    s.hply += 1;
+    s.ply += 1;
+    s.current_entry += 1;
+}
+
+void undo_null_move(Searcher& s) {
+    s.player ^= 1;
+    s.opponent ^= 1;
+    s.ply -= 1;
+    s.hply -= 1;
+    s.current_entry -= 1;
+    const HistRecord& r = s.hist[s.hply];
+    s.ep_square = r.ep_square;
+    s.fifty = r.fifty;
+    s.hash_key = r.hash_key;
+}
