@@ -12,6 +12,12 @@ bool execute_commands(char** tokens) {
             driver_state.quit_requested = true;
             return false;
         }
+        if (std::strcmp(*word, "log") == 0 && word[1] != nullptr) {
+            word++;
+            if (std::strcmp(*word, "on") == 0) driver_state.log_enabled = true;
+            if (std::strcmp(*word, "off") == 0) driver_state.log_enabled = false;
+            continue;
+        }
         print_out("Error (unknown command): %s\n", *word);
     }
     return true;

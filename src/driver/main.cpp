@@ -1,13 +1,5 @@
-// Temporary entry point until the driver lands.
-#include "board/board_init.h"
-#include "board/fen.h"
-#include "driver/output.h"
-#include "eval/pst.h"
-#include "parallel/pool.h"
+#include "driver/engine.h"
 
-int main() {
-    init_board_tables();
-    init_pst();
-    set_start_position(game_searcher);
-    return 0;
+int main(int argc, char** argv) {
+    return run_engine(argc, argv);
 }

@@ -1,0 +1,108 @@
+#include "driver/engine.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "bitbases/bitbase_loader.h"
+#include "board/board_init.h"
+#include "board/fen.h"
+#include "driver/commands.h"
+#include "driver/config.h"
+#include "driver/driver_state.h"
+#include "driver/input.h"
+#include "driver/output.h"
+#include "driver/tokenize.h"
+#include "eval/pst.h"
+#include "parallel/pool.h"
+#include "parallel/processor.h"
+
+namespace {
+
+// The main thread works in slot 0 on the first pool Searcher, the root of every search.
+void init_main_slot() {
+    n_processors = 1;
+    Searcher& root = root_searcher();
+    root.in_use = 1;
+    root.processor_index = 0;
+    processors[0].searcher = &root;
+    processors[0].state = WORKING;
+}
+
+void set_driver_defaults() {
+    driver_state.engine_side = 1;
+    driver_state.pv_style = 0;
+    driver_state.resign_value = 600;
+    driver_state.resign_count = 0;
+}
+
+bool run_command_line(int argc, char** argv) {
+    static char text[COMMAND_LINE_SIZE];
+    static char* tokens[MAX_TOKENS];
+    join_arguments(argc, argv, text);
+    tokenize_commands(text, tokens, "the command line");
+    return execute_commands(tokens);
+}
+
+}  // namespace
+
+void initialize_engine() {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
+    std::signal(SIGINT, SIG_IGN);
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    (void)std::rand();
+    open_log_file();
+    print_out("feature done=0\n");
+    driver_state.start_time = now_ms();
+    // Hash tables (transposition, evaluation, pawn) are allocated here at their default sizes
+    // once those subsystems exist.
+    init_main_slot();
+    egbb_loaded = false;
+    init_board_tables();
+    // The opening book is opened here once it exists; until then book_enabled stays false.
+    init_pst();
+    set_start_position(game_searcher);
+    set_driver_defaults();
+}
+
+int join_arguments(int argc, char** argv, char* text) {
+    std::size_t used = 0;
+    text[0] = '\0';
+    for (int i = 1; i < argc; i++) {
+        const std::size_t length = std::strlen(argv[i]);
+        if (used + 1 + length >= COMMAND_LINE_SIZE) {
+            print_out(
+                "Error (command line longer than %d characters): arguments %d to %d dropped, "
+                "from \"%.40s\" on\n",
+                COMMAND_LINE_SIZE - 1, i, argc - 1, argv[i]);
+            return argc - i;
+        }
+        text[used++] = ' ';
+        std::memcpy(text + used, argv[i], length + 1);
+        used += length;
+    }
+    return 0;
+}
+
+void run_input_loop() {
+    char line[LINE_SIZE];
+    char* tokens[MAX_TOKENS];
+    while (read_input_line(line)) {
+        tokenize(line, tokens);
+        if (!execute_commands(tokens)) return;
+    }
+}
+
+int run_engine(int argc, char** argv) {
+    initialize_engine();
+    if (!read_config_file()) return 0;
+    start_bitbase_loader();
+    if (argc > 0) wait_for_bitbase_loader();
+    if (!run_command_line(argc, argv)) return 0;
+    print_log("==============================\n");
+    run_input_loop();
+    return 0;
+}

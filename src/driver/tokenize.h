@@ -1,0 +1,15 @@
+// Splitting text into the word lists the interpreter runs.
+#pragma once
+
+inline constexpr int LINE_SIZE = 256;           // one input or configuration line piece
+inline constexpr int COMMAND_LINE_SIZE = 2048;  // joined arguments, collected configuration
+inline constexpr int MAX_TOKENS = 256;          // word list entries, the closing empty one included
+
+// Splits text in place at runs of " \n\r\t" and stores a pointer to each word, then an empty
+// entry after the last one, in tokens[MAX_TOKENS]. Returns the word count plus one. At most
+// MAX_TOKENS - 1 words are stored; when more follow, *rest (if given) points at the first word
+// left out (the text from there on is not split), otherwise it is set to nullptr.
+int tokenize(char* text, char** tokens, char** rest = nullptr);
+
+// tokenize, with an error line naming what was left out when the words do not all fit.
+int tokenize_commands(char* text, char** tokens, const char* source);

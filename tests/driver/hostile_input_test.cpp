@@ -1,0 +1,58 @@
+// Malformed and over-long outside input through the real binary: every line ends in a clear
+// answer, and the engine is still there to say goodbye.
+#include <string>
+#include <vector>
+
+#include "support/engine_run.h"
+
+namespace {
+
+using engine_run::EngineDir;
+
+const std::vector<std::string> MALFORMED_FEN = {
+    "setboard",
+    "setboard 8/8/8/8/8/8/8/8 w - - 0 1",
+    "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR",
+    "setboard 99999999/9/9/9/9/9/9/9/9/9/9/9 w KQkq - 0 1",
+    "setboard kkkkkkkk/KKKKKKKK/pppppppp/PPPPPPPP/8/8/8/8 b KQkq e3 -5 -7",
+    "setboard 4k3/8/8/8/8/8/8/4K3 w KQkq z9 99999999999999999999 99999999999999999999",
+    "setboard 4k3/8/8/8/8/8/8/4K3 x ???? ?? 0 2147483647",
+    "setboard " + std::string(600, '/') + " w - - 0 1",
+    "setboard " + std::string(300, 'P') + " " + std::string(300, 'q'),
+    "setboard %s%s%n %d %x %p",
+};
+
+std::string hostile_lines() {
+    std::string text;
+    for (const std::string& line : MALFORMED_FEN) text += line + "\n";
+    text += std::string(5000, 'a') + "\n";
+    text += std::string(1000, ' ') + "x\n";
+    text += std::string(700, '\t') + "\n";
+    text += std::string("\x01\x02\xff\xfe binary \x7f\n");
+    text += std::string("nul\0inside\n", 11);
+    text += "\r\r\r\n";
+    return text;
+}
+
+TEST(HostileInput, MalformedFenAndOverLongLinesNeverStopTheEngine) {
+    EngineDir dir;
+    dir.write("tavorin.ini", "log on\n");
+    const auto r = dir.run(hostile_lines() + "quit\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    ASSERT_FALSE(r.lines().empty());
+    EXPECT_EQ(r.lines().back(), "Bye Bye");
+}
+
+TEST(HostileInput, SameInputInTheConfigurationFileAndOnTheCommandLine) {
+    EngineDir dir;
+    dir.write("tavorin.ini", hostile_lines());
+    std::vector<std::string> args = {"setboard", "8/8/8/8", "w", std::string(3000, 'Q')};
+    const auto r = dir.run("quit\n", args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    ASSERT_FALSE(r.lines().empty());
+    EXPECT_EQ(r.lines().back(), "Bye Bye");
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The numbered log file and what reaches it, through the real binary.
+#include <regex>
+#include <string>
+
+#include "support/engine_run.h"
+
+namespace {
+
+using engine_run::EngineDir;
+namespace fs = std::filesystem;
+
+std::string log_name(int n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "log%03d.txt", n);
+    return name;
+}
+
+TEST(LogFile, FirstFreeNumberIsTaken) {
+    EngineDir dir;
+    for (int n = 0; n < 5; n++) dir.write("log/" + log_name(n), "old\n");
+    const auto r = dir.run("quit\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(fs::exists(dir.path() / "log" / log_name(5)));
+    EXPECT_FALSE(fs::exists(dir.path() / "log" / log_name(6)));
+    EXPECT_EQ(dir.read("log/" + log_name(4)), "old\n");
+}
+
+TEST(LogFile, GapIsFilledFirst) {
+    EngineDir dir;
+    dir.write("log/" + log_name(0), "old\n");
+    dir.write("log/" + log_name(2), "old\n");
+    (void)dir.run("quit\n");
+    EXPECT_TRUE(fs::exists(dir.path() / "log" / log_name(1)));
+    EXPECT_FALSE(fs::exists(dir.path() / "log" / log_name(3)));
+}
+
+TEST(LogFile, AllThousandPresentStartsAgainAtZero) {
+    EngineDir dir;
+    for (int n = 0; n < 1000; n++) dir.write("log/" + log_name(n), "old\n");
+    const auto r = dir.run("quit\n");
+    EXPECT_EQ(r.status, 0);
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path() / "log")) {
+        (void)entry;
+        count++;
+    }
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(fs::exists(dir.path() / "log" / log_name(0)));
+    EXPECT_EQ(dir.read("log/" + log_name(0)), "");  // logging was never switched on
+}
+
+TEST(LogFile, NoLogDirectoryMeansNoLogEvenAfterLogOn) {
+    EngineDir dir;
+    fs::remove(dir.path() / "log");
+    const auto r = dir.run("log on\nfoo\nquit\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.lines().back(), "Bye Bye");
+    EXPECT_FALSE(fs::exists(dir.path() / "log"));
+}
+
+TEST(LogFile, InputIsEchoedWithTimeStampsAndOutputCopied) {
+    EngineDir dir;
+    dir.write("tavorin.ini", "log on\n");
+    (void)dir.run("foo bar\n\nquit\n");
+    const std::string log = dir.read("log/" + log_name(0));
+    // The configuration echo is written before "log on" runs, so it never reaches the log.
+    const std::regex expected(
+        "EgbbProbe not Loaded!\n"
+        "loading_time = 0s\n"
+        "==============================\n"
+        "<\\d{12}>foo bar\n"
+        "Error \\(unknown command\\): foo\n"
+        "Error \\(unknown command\\): bar\n"
+        "<\\d{12}>\n"
+        "<\\d{12}>quit\n"
+        "Bye Bye\n");
+    EXPECT_TRUE(std::regex_match(log, expected)) << log;
+}
+
+TEST(LogFile, EchoIsVerbatimNeverAFormat) {
+    EngineDir dir;
+    dir.write("tavorin.ini", "log on\n");
+    const auto r = dir.run("%s%n%d%%\nquit\n");
+    EXPECT_EQ(r.status, 0);
+    const std::string log = dir.read("log/" + log_name(0));
+    EXPECT_NE(log.find(">%s%n%d%%\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Error (unknown command): %s%n%d%%\n"), std::string::npos) << log;
+}
+
+TEST(LogFile, LogOffStopsTheCopy) {
+    EngineDir dir;
+    dir.write("tavorin.ini", "log on\n");
+    (void)dir.run("log off\nhidden\nquit\n");
+    const std::string log = dir.read("log/" + log_name(0));
+    EXPECT_NE(log.find(">log off\n"), std::string::npos);
+    EXPECT_EQ(log.find("hidden"), std::string::npos);
+}
+
+TEST(LogFile, OverLongLineIsEchoedPieceByPiece) {
+    EngineDir dir;
+    dir.write("tavorin.ini", "log on\n");
+    (void)dir.run(std::string(300, 'y') + "\nquit\n");
+    const std::string log = dir.read("log/" + log_name(0));
+    const std::regex piece("<\\d{12}>y{255}Error \\(unknown command\\): y{255}\n<\\d{12}>y{45}\n");
+    EXPECT_TRUE(std::regex_search(log, piece)) << log;
+}
+
+}  // namespace

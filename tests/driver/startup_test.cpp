@@ -1,0 +1,112 @@
+// Start-up order and the end of a run, through the real binary.
+#include <string>
+#include <vector>
+
+#include "support/engine_run.h"
+
+namespace {
+
+using engine_run::EngineDir;
+using Lines = std::vector<std::string>;
+
+const Lines STARTUP = {"feature done=0", "EgbbProbe not Loaded!", "loading_time = 0s"};
+
+Lines with_startup(const Lines& rest) {
+    Lines all = STARTUP;
+    all.insert(all.end(), rest.begin(), rest.end());
+    return all;
+}
+
+TEST(Startup, FirstLineComesBeforeAnyInputIsRead) {
+    EngineDir dir;
+    const auto r = dir.run("quit\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.lines(), with_startup({"Bye Bye"}));
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(Startup, EndOfInputEndsQuietly) {
+    EngineDir dir;
+    const auto r = dir.run("");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.lines(), STARTUP);
+}
+
+TEST(Startup, EmptyAndBlankLinesDoNothing) {
+    EngineDir dir;
+    const auto r = dir.run("\n   \n\t \r\n\nquit\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.lines(), with_startup({"Bye Bye"}));
+}
+
+TEST(Startup, InputAfterQuitIsNotRead) {
+    EngineDir dir;
+    const auto r = dir.run("quit\nfoo\n");
+    EXPECT_EQ(r.lines(), with_startup({"Bye Bye"}));
+}
+
+TEST(Startup, EachUnknownWordGetsItsOwnErrorLine) {
+    EngineDir dir;
+    const auto r = dir.run("ping 5\n");
+    EXPECT_EQ(r.lines(),
+              with_startup({"Error (unknown command): ping", "Error (unknown command): 5"}));
+}
+
+TEST(Startup, MissingConfigurationFileEndsTheProgramBeforeTheLoader) {
+    EngineDir dir;
+    std::filesystem::remove(dir.path() / "tavorin.ini");
+    const auto r = dir.run("foo\n", {"bar"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.lines(), (Lines{"feature done=0", "Tavorin.ini not found!"}));
+}
+
+TEST(Startup, ConfigurationThenLoaderThenArgumentsThenInput) {
+    EngineDir dir;
+    dir.write("tavorin.ini", "from_ini\n");
+    const auto r = dir.run("from_input\n", {"mt", "2", "sd", "6"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.lines(),
+              (Lines{"feature done=0", "Error (unknown command): from_ini", "EgbbProbe not Loaded!",
+                     "loading_time = 0s", "Error (unknown command): mt",
+                     "Error (unknown command): 2", "Error (unknown command): sd",
+                     "Error (unknown command): 6", "Error (unknown command): from_input"}));
+}
+
+TEST(Startup, QuitOnTheCommandLineEndsBeforeInput) {
+    EngineDir dir;
+    const auto r = dir.run("from_input\n", {"quit", "extra"});
+    EXPECT_EQ(r.lines(), with_startup({"Bye Bye"}));
+}
+
+TEST(Startup, WordsAreSplitAtTabsAndCarriageReturns) {
+    EngineDir dir;
+    const auto r = dir.run("a\tb\r\n");
+    EXPECT_EQ(r.lines(),
+              with_startup({"Error (unknown command): a", "Error (unknown command): b"}));
+}
+
+TEST(Startup, OverLongLineIsRunIn255CharacterPieces) {
+    EngineDir dir;
+    const std::string word(300, 'x');
+    const auto r = dir.run(word + "\n");
+    EXPECT_EQ(r.lines(), with_startup({"Error (unknown command): " + std::string(255, 'x'),
+                                       "Error (unknown command): " + std::string(45, 'x')}));
+}
+
+TEST(Startup, LastLineWithoutNewlineIsStillRun) {
+    EngineDir dir;
+    const auto r = dir.run("foo");
+    EXPECT_EQ(r.lines(), with_startup({"Error (unknown command): foo"}));
+}
+
+TEST(Startup, MissingBitbaseLibraryIsReportedWithTheLoadingTime) {
+    EngineDir dir;
+    dir.write("tavorin.ini", "egbb_path ./nowhere/\n");
+    const auto r = dir.run("");
+    const auto lines = r.lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "EgbbProbe not Loaded!");
+    EXPECT_EQ(lines.back(), "loading_time = 0s");
+}
+
+}  // namespace

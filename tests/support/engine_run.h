@@ -1,0 +1,90 @@
+// Runs the real tavorin binary in a scratch working directory, feeding standard input from a
+// string and collecting standard output.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace engine_run {
+
+inline std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void write_file(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+inline std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+inline std::string quoted(const std::string& word) {
+    std::string q = "'";
+    for (char ch : word) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return q + "'";
+}
+
+struct Result {
+    std::string out;
+    std::string err;
+    int status = -1;
+    [[nodiscard]] std::vector<std::string> lines() const { return lines_of(out); }
+};
+
+// A fresh directory with tavorin.ini (empty unless written) and ./log; removed afterwards.
+class EngineDir {
+   public:
+    EngineDir() {
+        char name[] = "/tmp/tavorin_test_XXXXXX";
+        dir_ = ::mkdtemp(name);
+        std::filesystem::create_directory(dir_ / "log");
+        write_file(dir_ / "tavorin.ini", "");
+    }
+    ~EngineDir() { std::filesystem::remove_all(dir_); }
+    EngineDir(const EngineDir&) = delete;
+    EngineDir& operator=(const EngineDir&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& path() const { return dir_; }
+    void write(const std::string& name, const std::string& text) const {
+        write_file(dir_ / name, text);
+    }
+    [[nodiscard]] std::string read(const std::string& name) const { return read_file(dir_ / name); }
+
+    // Runs the engine with the given standard input and arguments; a run is cut off after 60 s
+    // so that a hang fails the test instead of blocking the suite.
+    [[nodiscard]] Result run(const std::string& input,
+                             const std::vector<std::string>& args = {}) const {
+        write_file(dir_ / ".stdin", input);
+        std::string command =
+            "cd " + quoted(dir_.string()) + " && timeout 60 " + quoted(TAVORIN_BINARY);
+        for (const std::string& a : args) command += " " + quoted(a);
+        command += " < .stdin > .stdout 2> .stderr";
+        Result r;
+        const int raw = std::system(command.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = read(".stdout");
+        r.err = read(".stderr");
+        return r;
+    }
+
+   private:
+    std::filesystem::path dir_;
+};
+
+}  // namespace engine_run
