@@ -14,6 +14,7 @@ std::int32_t egbb_load_type = 1;
 
 std::atomic<bool> egbb_loaded{false};
 std::atomic<bool> egbb_load_done{false};
+std::atomic<bool> egbb_loader_started{false};
 EgbbLoadFn egbb_load_entry = nullptr;
 EgbbProbeFn egbb_probe_entry = nullptr;
 
@@ -91,6 +92,7 @@ void load_bitbases(const BitbaseSettings& settings) {
 
 bool start_bitbase_loader(ThreadCreateFn create) {
     loader_settings = current_bitbase_settings();
+    egbb_loader_started = true;
     pthread_t thread;
     if (create(&thread, nullptr, loader_thread, &loader_settings) != 0) {
         print_out("Error (cannot start the bitbase loading thread): playing without bitbases\n");

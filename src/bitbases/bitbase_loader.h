@@ -23,6 +23,9 @@ using EgbbProbeFn = int (*)(std::int32_t player, std::int32_t white_king, std::i
 
 extern std::atomic<bool> egbb_loaded;     // library loaded and usable
 extern std::atomic<bool> egbb_load_done;  // the loader has finished, successfully or not
+// Set once the loader has been asked to run; before that there is nothing to wait for (the
+// configuration file runs first).
+extern std::atomic<bool> egbb_loader_started;
 extern EgbbLoadFn egbb_load_entry;
 extern EgbbProbeFn egbb_probe_entry;
 

@@ -1,24 +1,123 @@
 #include "driver/commands.h"
 
+#include <cstdlib>
 #include <cstring>
 
-#include "driver/driver_state.h"
+#include "driver/command_context.h"
+#include "driver/debug_commands.h"
 #include "driver/output.h"
+#include "driver/protocol_commands.h"
+#include "driver/settings_commands.h"
+#include "parallel/pool.h"
+
+namespace {
+
+struct CommandRow {
+    const char* name;
+    int args;  // words that must follow; a handler may take more when they are there
+    CommandHandler handler;
+};
+
+// Tested in this order; the first equal name wins.
+constexpr CommandRow command_table[] = {
+    {"protover", 1, command_protover},
+    {"xboard", 0, command_ignore},
+    {"computer", 0, command_ignore},
+    {"post", 0, command_ignore},
+    {"nopost", 0, command_ignore},
+    {"random", 0, command_ignore},
+    {"?", 0, command_move_now},
+    {".", 0, command_status},
+    {"accepted", 1, command_skip_word},
+    {"rejected", 1, command_skip_word},
+    {"name", 1, command_name},
+    {"st", 1, command_st},
+    {"sd", 1, command_sd},
+    {"level", 3, command_level},
+    {"time", 1, command_time},
+    {"otim", 1, command_otim},
+    {"hard", 0, command_hard},
+    {"easy", 0, command_easy},
+    {"force", 0, command_force},
+    {"exit", 0, command_exit},
+    {"result", 1, command_result},
+    {"quit", 0, command_quit},
+    {"new", 0, command_new},
+    {"setboard", 4, command_setboard},
+    {"undo", 0, command_undo},
+    {"remove", 0, command_remove},
+    {"go", 0, command_go},
+    {"analyze", 0, command_analyze},
+    {"ht", 1, command_ht},
+    {"pht", 1, command_pht},
+    {"eht", 1, command_eht},
+    {"resign", 1, command_resign},
+    {"mt", 1, command_mt},
+    {"cores", 1, command_mt},
+    {"egbb_path", 1, command_egbb_path},
+    {"egbb_cache_size", 1, command_egbb_cache_size},
+    {"egbb_load_type", 1, command_egbb_load_type},
+    {"book", 0, command_book},
+    {"build", 5, command_build},
+    {"merge", 5, command_merge},
+    {"log", 1, command_log},
+    {"help", 0, command_help},
+    {"d", 0, command_d},
+    {"mirror", 0, command_mirror},
+    {"history", 0, command_history},
+    {"moves", 0, command_moves},
+    {"pvstyle", 1, command_pvstyle},
+    {"perft", 1, command_perft},
+    {"score", 0, command_score},
+    {"runeval", 1, command_runeval},
+    {"runsearch", 1, command_runsearch},
+};
+
+const CommandRow* find_command(const char* word) {
+    for (const CommandRow& row : command_table)
+        if (std::strcmp(row.name, word) == 0) return &row;
+    return nullptr;
+}
+
+bool has_words(const CommandContext& c, int n) {
+    for (int i = 0; i < n; ++i)
+        if (c.words[c.next + i] == nullptr) return false;
+    return true;
+}
+
+Flow run_command(CommandContext& c, const CommandRow& row) {
+    // The list ended where an argument was expected: nothing is changed.
+    if (!has_words(c, row.args)) {
+        print_out("Error (missing argument): %s\n", row.name);
+        while (c.has_word()) c.take();
+        return Flow::next;
+    }
+    const Flow f = row.handler(c);
+    if (f != Flow::next) return f;
+    return analysis_rule(c);
+}
+
+}  // namespace
+
+std::int32_t clamp_to_int32(std::int64_t v) {
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return static_cast<std::int32_t>(v);
+}
+
+std::int32_t CommandContext::take_int() {
+    const long long v = std::strtoll(take(), nullptr, 10);
+    return clamp_to_int32(v);
+}
 
 bool execute_commands(char** tokens) {
-    for (char** word = tokens; *word != nullptr; word++) {
-        if (std::strcmp(*word, "quit") == 0) {
-            print_out("Bye Bye\n");
-            driver_state.quit_requested = true;
-            return false;
-        }
-        if (std::strcmp(*word, "log") == 0 && word[1] != nullptr) {
-            word++;
-            if (std::strcmp(*word, "on") == 0) driver_state.log_enabled = true;
-            if (std::strcmp(*word, "off") == 0) driver_state.log_enabled = false;
-            continue;
-        }
-        print_out("Error (unknown command): %s\n", *word);
+    CommandContext c{tokens, 0, game_searcher.hash_key};
+    while (c.has_word()) {
+        const char* word = c.take();
+        const CommandRow* row = find_command(word);
+        const Flow f = row != nullptr ? run_command(c, *row) : handle_move_word(c, word);
+        if (f == Flow::done) return true;
+        if (f == Flow::stop) return false;
     }
     return true;
 }

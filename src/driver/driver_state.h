@@ -19,6 +19,13 @@ struct DriverState {
     std::int32_t resign_count = 0;    // consecutive engine moves scored below -resign_value
     bool book_enabled = false;        // set when the book file opens at start-up
 
+    // hply of the game Searcher when its position was last set up: the records below it
+    // belong to no move of this game, so "undo" stops there.
+    std::int32_t history_start = 0;
+    // Searches started by the interpreter that have not returned yet (the interpreter is
+    // re-entered from the input poll while one runs).
+    std::int32_t search_nesting = 0;
+
     // The loading thread may print while "log on" arrives, so the switch is atomic.
     std::atomic<bool> log_enabled{false};
     std::FILE* log_file = nullptr;  // opened once at start-up, never closed

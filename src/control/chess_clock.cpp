@@ -1,0 +1,3 @@
+#include "control/chess_clock.h"
+
+ChessClock chess_clock;

@@ -1,0 +1,22 @@
+// The time control as the front end set it, and the limits of the move being searched.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr std::int32_t NO_FIXED_TIME = 16777216;  // fixed_time when none is set
+inline constexpr std::int32_t NO_DEPTH_LIMIT = 70;       // max_depth when none is set
+
+struct ChessClock {
+    std::int32_t moves_per_control = 30;  // 0: the whole game
+    std::int32_t increment = 0;
+    std::int32_t engine_time = 60000;
+    std::int32_t opponent_time = 60000;
+    std::int32_t fixed_time = NO_FIXED_TIME;
+    std::int32_t max_depth = NO_DEPTH_LIMIT;
+    std::int32_t search_time = 0;  // soft target of the current move
+    std::int32_t max_time = 0;     // hard limit of the current move
+    bool infinite = false;         // pondering on a predicted move, or analysing
+    bool ponder_phase = false;     // thinking on the opponent's time
+};
+
+extern ChessClock chess_clock;

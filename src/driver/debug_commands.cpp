@@ -1,0 +1,85 @@
+#include "driver/debug_commands.h"
+
+#include <cstdio>
+
+#include "board/board_print.h"
+#include "board/mirror.h"
+#include "driver/driver_state.h"
+#include "driver/help_text.h"
+#include "driver/output.h"
+#include "parallel/pool.h"
+
+namespace {
+
+// Answer of a command whose machinery is not part of this build yet.
+Flow not_available(const char* name) {
+    print_out("Error (not available yet): %s\n", name);
+    return Flow::next;
+}
+
+void skip_words(CommandContext& c, int n) {
+    for (int i = 0; i < n && c.has_word(); ++i) c.take();
+}
+
+}  // namespace
+
+Flow command_help(CommandContext&) {
+    // Straight to standard output: the listing is for the terminal, not for the log.
+    for (const char* const* t = help_text; *t != nullptr; ++t) {
+        std::fputs(*t, stdout);
+        std::fputc('\n', stdout);
+    }
+    std::fflush(stdout);
+    return Flow::next;
+}
+
+Flow command_d(CommandContext&) {
+    print_board(game_searcher);
+    return Flow::next;
+}
+
+Flow command_mirror(CommandContext&) {
+    mirror_board(game_searcher);
+    // The records below hply describe the unmirrored game and can no longer be taken back.
+    driver_state.history_start = game_searcher.hply;
+    return Flow::next;
+}
+
+Flow command_history(CommandContext&) {
+    print_history(game_searcher, driver_state.history_start);
+    return Flow::next;
+}
+
+Flow command_moves(CommandContext&) {
+    print_legal_moves(game_searcher);
+    return Flow::next;
+}
+
+Flow command_build(CommandContext& c) {
+    skip_words(c, 5);
+    return not_available("build");
+}
+
+Flow command_merge(CommandContext& c) {
+    skip_words(c, 5);
+    return not_available("merge");
+}
+
+Flow command_perft(CommandContext& c) {
+    skip_words(c, 1);
+    return not_available("perft");
+}
+
+Flow command_score(CommandContext&) {
+    return not_available("score");
+}
+
+Flow command_runeval(CommandContext& c) {
+    skip_words(c, 1);
+    return not_available("runeval");
+}
+
+Flow command_runsearch(CommandContext& c) {
+    skip_words(c, 1);
+    return not_available("runsearch");
+}

@@ -1,0 +1,65 @@
+#include "driver/help_text.h"
+
+const char* const help_text[] = {
+    ". -- Send a search status update while analyzing.",
+    "? -- Move now.",
+    "accepted -- Response to the feature command.",
+    "analyze -- Enter analyze mode.",
+    "build <pgn> <book> <size> <half_plies> <color>\n"
+    "\tBuild book from <pgn> file and save it to <book>.\n"
+    "\tAllocate <size> book entries during build.\n"
+    "\tConsider only the first <half_plies> moves.\n"
+    "\n"
+    "\t<color>=white/black postions.\n",
+    "book <on/off> -- Turns book usage on/off.",
+    "computer -- Inform Tavorin that the opponent is also a computer chess engine.",
+    "d -- Debugging command to print the current board.",
+    "easy -- Turn off pondering.",
+    "egbb_cache_size -- Set the egbb (endgame bitbase) cache size in megabytes.",
+    "egbb_load_type -- Set the egbb load type:\n"
+    "\t 0 = none\n"
+    "\t 1 = all 3/4 men\n"
+    "\t 2 = selective loading of 5 men (not implemented yet)\n"
+    "\t 3 = all 5 men\n",
+    "egbb_path -- Set the egbb path.",
+    "eht -- Set evaluation hash table size in megabytes.",
+    "exit -- Leave analysis mode.",
+    "force -- Set the engine to play neither color ('force mode'). Stop clocks.",
+    "go -- Leave force mode and set the engine to play the color that is on move.",
+    "hard -- Turn on pondering (thinking on the opponent's time or permanent brain).",
+    "help -- Produce this listing of supported commands.",
+    "history -- Debugging command to print game history.",
+    "ht -- Set hash table size in megabytes.",
+    "level -- level <MPS> <BASE> <INC> {Set time controls}.",
+    "log -- 'log on' turns log on and 'log off' turns log off.",
+    "merge <book1> <book2> <book> <w1> <w2> -- merge two books with weights <w1> and <w2> and "
+    "save restult in book.",
+    "mirror -- Debugging command to mirror the current board.",
+    "moves -- Debugging command to print all possible moves for the current board.",
+    "mt/cores -- Set the number of parallel threads of execution.",
+    "name -- Tell tavorin who you are.",
+    "new -- Reset the board to the standard chess starting position.",
+    "nopost -- do not show thinking.",
+    "otim -- otim N {Set a clock that belongs to the opponent in centiseconds.}",
+    "perft -- perft <depth> performs a move generation count to <depth>.",
+    "pht -- Set pawn hash table size in megabytes.",
+    "post -- Show thinking.",
+    "protover -- protover <N> {Command sent immediately after the 'xboard' command.}",
+    "pvstyle -- syle for pv output.",
+    "quit -- The chess engine should immediately exit.",
+    "random -- This GnuChess command is ignored.",
+    "rejected -- Response to the feature command.",
+    "remove -- The user asks to back up full move.",
+    "resign <RESIGN_VALUE> -- Sets resign value.",
+    "result -- Sets the game result.",
+    "runeval -- runeval <epdfile> runs the evalution function on EPD file <epdfile>.",
+    "runsearch -- runsearch <epdfile> runs the engine search on EPD file <epdfile>.",
+    "score -- score runs the evaluation function on the current position.",
+    "sd -- sd <DEPTH> {The engine should limit its thinking to <DEPTH> ply.}",
+    "setboard -- setboard <FEN> is used to set up FEN position <FEN>.",
+    "st -- st <TIME> {Set time controls search time in seconds.}",
+    "time -- time <N> {Set a clock that belongs to the engine in centiseconds.}",
+    "undo -- The user asks to back up one half move.",
+    "xboard -- Request xboard mode (the default).",
+    nullptr,
+};

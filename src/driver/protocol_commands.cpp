@@ -1,0 +1,280 @@
+#include "driver/protocol_commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "bitbases/bitbase_loader.h"
+#include "board/fen.h"
+#include "board/make_move.h"
+#include "board/notation.h"
+#include "control/chess_clock.h"
+#include "control/search_control.h"
+#include "driver/adjudicate.h"
+#include "driver/driver_state.h"
+#include "driver/engine_turn.h"
+#include "driver/game_record.h"
+#include "driver/output.h"
+#include "parallel/pool.h"
+
+namespace {
+
+constexpr const char* VERSION = "2.5";
+
+Searcher& game() {
+    return game_searcher;
+}
+
+bool searching() {
+    return driver_state.search_nesting > 0;
+}
+
+// Seconds or centiseconds from the front end, as milliseconds.
+std::int32_t scaled(std::int32_t v, std::int64_t factor) {
+    return clamp_to_int32(static_cast<std::int64_t>(v) * factor);
+}
+
+// "5" is five minutes, "2:30" two and a half.
+std::int32_t base_time_ms(const char* word) {
+    int minutes = 0, seconds = 0;
+    if (std::strchr(word, ':') != nullptr) {
+        if (std::sscanf(word, "%d:%d", &minutes, &seconds) < 1) minutes = 0;
+        return clamp_to_int32(static_cast<std::int64_t>(minutes) * 60000 +
+                              static_cast<std::int64_t>(seconds) * 1000);
+    }
+    return scaled(clamp_to_int32(std::strtoll(word, nullptr, 10)), 60000);
+}
+
+int result_from_word(const char* w) {
+    if (std::strcmp(w, "1-0") == 0) return RESULT_WHITE_WINS;
+    if (std::strcmp(w, "0-1") == 0) return RESULT_BLACK_WINS;
+    if (std::strcmp(w, "1/2-1/2") == 0) return RESULT_DRAW;
+    return RESULT_NONE;
+}
+
+void new_game_position() {
+    driver_state.game_result = RESULT_NONE;
+    driver_state.resign_count = 0;
+    driver_state.history_start = game().hply;
+}
+
+// Appends the word and a space; false when the text would not fit.
+bool append_field(char (&fen)[256], std::size_t& len, const char* word) {
+    const std::size_t n = std::strlen(word);
+    if (len + n + 1 >= sizeof fen) return false;
+    std::memcpy(fen + len, word, n);
+    len += n;
+    fen[len++] = ' ';
+    fen[len] = '\0';
+    return true;
+}
+
+void take_back_one() {
+    if (game().hply > driver_state.history_start) undo_game_move(game());
+}
+
+Flow start_analysis(CommandContext& c) {
+    c.position_key = game().hash_key;
+    if (driver_state.game_result != RESULT_NONE) return Flow::next;
+    const Flow f = run_analysis(c);
+    c.position_key = game().hash_key;
+    return f;
+}
+
+// The opponent's word arrived while the engine thought on its time.
+Flow ponder_reply(bool made, Move m) {
+    chess_clock.ponder_phase = false;
+    if (!chess_clock.infinite) return Flow::stop;
+    if (made && m == driver_state.ponder_move) {
+        print_out("ponder hit\n");
+        chess_clock.infinite = false;
+        return Flow::done;
+    }
+    print_out("ponder miss\n");
+    return Flow::stop;
+}
+
+}  // namespace
+
+Flow command_protover(CommandContext& c) {
+    c.take();
+    print_out(
+        "feature sigint=0 sigterm=0 setboard=1 draw=0 colors=0 name=1 myname=\"Tavorin_%s\"\n",
+        VERSION);
+    if (egbb_loader_started) wait_for_bitbase_loader();
+    print_out("feature done=1\n");
+    return Flow::next;
+}
+
+Flow command_ignore(CommandContext&) {
+    return Flow::next;
+}
+
+Flow command_skip_word(CommandContext& c) {
+    c.take();
+    return Flow::next;
+}
+
+Flow command_move_now(CommandContext&) {
+    search_control.abort_search = true;
+    return Flow::next;
+}
+
+Flow command_status(CommandContext&) {
+    if (!searching() || search_control.abort_search) return Flow::next;
+    const Searcher& root = root_searcher();
+    const StackEntry& e = root.stack[0];
+    print_out("stat01: %d %lld %d %d %d %s\n", (now_ms() - search_control.search_start) / 10,
+              static_cast<long long>(root.nodes), search_control.search_depth,
+              e.count - e.current_index - 1, e.count, move_to_long(e.current_move).c_str());
+    return Flow::next;
+}
+
+Flow command_name(CommandContext& c) {
+    print_out("Hello %s!\n", c.take());
+    return Flow::next;
+}
+
+Flow command_st(CommandContext& c) {
+    chess_clock.fixed_time = scaled(c.take_int(), 1000);
+    chess_clock.max_depth = NO_DEPTH_LIMIT;
+    return Flow::next;
+}
+
+Flow command_sd(CommandContext& c) {
+    chess_clock.max_depth = c.take_int();
+    chess_clock.fixed_time = NO_FIXED_TIME;
+    return Flow::next;
+}
+
+Flow command_level(CommandContext& c) {
+    chess_clock.moves_per_control = c.take_int();
+    const std::int32_t base = base_time_ms(c.take());
+    chess_clock.engine_time = chess_clock.opponent_time = base;
+    chess_clock.increment = scaled(c.take_int(), 1000);
+    chess_clock.fixed_time = NO_FIXED_TIME;
+    chess_clock.max_depth = NO_DEPTH_LIMIT;
+    return Flow::next;
+}
+
+Flow command_time(CommandContext& c) {
+    chess_clock.engine_time = scaled(c.take_int(), 10);
+    return Flow::next;
+}
+
+Flow command_otim(CommandContext& c) {
+    chess_clock.opponent_time = scaled(c.take_int(), 10);
+    return Flow::next;
+}
+
+Flow command_hard(CommandContext&) {
+    driver_state.ponder_enabled = true;
+    return Flow::next;
+}
+
+Flow command_easy(CommandContext&) {
+    driver_state.ponder_enabled = false;
+    return Flow::next;
+}
+
+Flow command_force(CommandContext&) {
+    driver_state.engine_side = 2;
+    return Flow::next;
+}
+
+Flow command_exit(CommandContext&) {
+    driver_state.analysis_mode = false;
+    return chess_clock.infinite ? Flow::stop : Flow::next;
+}
+
+Flow command_result(CommandContext& c) {
+    search_control.abort_search = true;
+    driver_state.game_result = result_from_word(c.take());
+    while (c.has_word()) c.take();  // the comment after the result
+    print_game_record(game(), driver_state.history_start);
+    return Flow::next;
+}
+
+Flow command_quit(CommandContext&) {
+    print_out("Bye Bye\n");
+    driver_state.quit_requested = true;
+    return Flow::stop;
+}
+
+Flow command_new(CommandContext&) {
+    set_start_position(game());
+    new_game_position();
+    driver_state.engine_side = 1;
+    return Flow::next;
+}
+
+Flow command_setboard(CommandContext& c) {
+    char fen[256] = "";
+    std::size_t len = 0;
+    bool fits = true;
+    for (int i = 0; i < 6 && (i < 4 || c.has_word()); ++i)
+        fits = append_field(fen, len, c.take()) && fits;
+    const SetupResult r = fits ? set_position(game(), fen) : SetupResult::illegal;
+    if (r == SetupResult::illegal) {
+        print_out("tellusererror Illegal position\n");
+        print_log("setboard refused, the previous position stays: %s\n", fen);
+        return Flow::next;
+    }
+    new_game_position();
+    if (r == SetupResult::move_number_clamped)
+        print_out("telluser Move number too large: cut to %d\n", game().hply / 2 + 1);
+    return Flow::next;
+}
+
+Flow command_undo(CommandContext&) {
+    take_back_one();
+    return Flow::next;
+}
+
+Flow command_remove(CommandContext&) {
+    take_back_one();
+    take_back_one();
+    return Flow::next;
+}
+
+Flow command_go(CommandContext& c) {
+    driver_state.engine_side = game().player;
+    // A search already running is never joined by a second one from inside it.
+    if (searching()) return analysis_rule(c);
+    if (driver_state.analysis_mode) return start_analysis(c);
+    if (driver_state.game_result == RESULT_NONE) return engine_turn(c);
+    return Flow::next;
+}
+
+Flow command_analyze(CommandContext& c) {
+    driver_state.analysis_mode = true;
+    if (searching()) return analysis_rule(c);
+    return start_analysis(c);
+}
+
+Flow analysis_rule(CommandContext& c) {
+    if (!driver_state.analysis_mode || game().hash_key == c.position_key) return Flow::next;
+    // A running analysis search stops and restarts itself on the new position.
+    if (searching()) return Flow::stop;
+    // The last analysis search ended by itself: analyse the new position.
+    return start_analysis(c);
+}
+
+Flow handle_move_word(CommandContext& c, const char* word) {
+    Move m = parse_coord_move(word);
+    bool made = false;
+    if (m != NO_MOVE && history_full()) {
+        print_out("Error (game history full): %s\n", word);
+    } else if (m != NO_MOVE && match_move(game(), m)) {
+        do_game_move(game(), m);
+        made = true;
+    } else {
+        print_out("Error (unknown command): %s\n", word);
+    }
+    if (chess_clock.ponder_phase) return ponder_reply(made, m);
+    if (driver_state.analysis_mode) return analysis_rule(c);
+    if (made && !searching() && driver_state.game_result == RESULT_NONE &&
+        driver_state.engine_side == game().player)
+        return engine_turn(c);
+    return Flow::next;
+}

@@ -1,0 +1,119 @@
+#include "driver/settings_commands.h"
+
+#include <cstring>
+
+#include "bitbases/bitbase_loader.h"
+#include "driver/driver_state.h"
+#include "driver/output.h"
+#include "parallel/processor.h"
+
+TableSizes table_sizes;
+
+namespace {
+
+constexpr std::int64_t MB = 1 << 20;
+constexpr std::int32_t MAX_TT_MB = 2047;
+constexpr std::int32_t MAX_SLOT_HASH_MB = 2048;
+
+// Sizes outside what the 32-bit size arithmetic holds are refused, and nothing changes.
+bool size_in_range(const char* name, std::int32_t mb, std::int32_t max) {
+    if (mb >= 0 && mb <= max) return true;
+    print_out("Error (size must be 0 to %d MB): %s %d\n", max, name, mb);
+    return false;
+}
+
+std::uint32_t slot_table_bytes(std::int32_t mb) {
+    return round_up_pow2(static_cast<std::uint32_t>(mb * MB));
+}
+
+void take_switch(CommandContext& c, bool& flag) {
+    const char* w = c.take();
+    if (std::strcmp(w, "on") == 0) flag = true;
+    if (std::strcmp(w, "off") == 0) flag = false;
+}
+
+}  // namespace
+
+std::uint32_t round_up_pow2(std::uint32_t bytes) {
+    std::uint32_t p = 1;
+    while (p < bytes && p < 0x80000000u) p <<= 1;
+    return p;
+}
+
+Flow command_ht(CommandContext& c) {
+    const std::int32_t mb = c.take_int();
+    if (!size_in_range("ht", mb, MAX_TT_MB)) return Flow::next;
+    const std::int32_t bytes_per_table = static_cast<std::int32_t>(mb * MB / 2);
+    const auto buckets =
+        static_cast<std::int32_t>(round_up_pow2(static_cast<std::uint32_t>(bytes_per_table)) / 64);
+    if (buckets != 0) table_sizes.tt_buckets = buckets;
+    print_out("ht %d X %d = %dMB\n", 2 * buckets, 64,
+              static_cast<int>(2 * static_cast<std::int64_t>(buckets) * 64 / MB));
+    return Flow::next;
+}
+
+Flow command_eht(CommandContext& c) {
+    const std::int32_t mb = c.take_int();
+    if (!size_in_range("eht", mb, MAX_SLOT_HASH_MB)) return Flow::next;
+    const auto entries = static_cast<std::int32_t>(slot_table_bytes(mb) / 16);
+    if (entries != 0) table_sizes.eval_hash_entries = entries;
+    print_out("eht %d X %d = %dMB\n", entries, 16,
+              static_cast<int>(static_cast<std::int64_t>(entries) * 16 / MB));
+    return Flow::next;
+}
+
+Flow command_pht(CommandContext& c) {
+    const std::int32_t mb = c.take_int();
+    if (!size_in_range("pht", mb, MAX_SLOT_HASH_MB)) return Flow::next;
+    const auto entries = static_cast<std::int32_t>(slot_table_bytes(mb) / 24);
+    if (entries != 0) table_sizes.pawn_hash_entries = entries;
+    print_out("pht %d X %d = %dMB\n", entries, 24,
+              static_cast<int>(static_cast<std::int64_t>(entries) * 24 / MB));
+    return Flow::next;
+}
+
+Flow command_resign(CommandContext& c) {
+    driver_state.resign_value = c.take_int();
+    return Flow::next;
+}
+
+Flow command_mt(CommandContext& c) {
+    const std::int32_t n = c.take_int();
+    (void)n;  // worker threads start and stop with the parallel search
+    print_out("processors [%d]\n", n_processors);
+    return Flow::next;
+}
+
+Flow command_egbb_path(CommandContext& c) {
+    const char* w = c.take();
+    std::strncpy(egbb_path, w, EGBB_PATH_SIZE - 1);
+    egbb_path[EGBB_PATH_SIZE - 1] = '\0';
+    return Flow::next;
+}
+
+Flow command_egbb_cache_size(CommandContext& c) {
+    egbb_cache_size = c.take_int();
+    return Flow::next;
+}
+
+Flow command_egbb_load_type(CommandContext& c) {
+    egbb_load_type = c.take_int();
+    return Flow::next;
+}
+
+Flow command_book(CommandContext& c) {
+    if (c.has_word()) take_switch(c, driver_state.book_enabled);
+    return Flow::next;
+}
+
+Flow command_log(CommandContext& c) {
+    bool on = driver_state.log_enabled;
+    take_switch(c, on);
+    driver_state.log_enabled = on;
+    return Flow::next;
+}
+
+Flow command_pvstyle(CommandContext& c) {
+    driver_state.pv_style = c.take_int();
+    return Flow::next;
+}

@@ -1,0 +1,30 @@
+// Handlers of the settings commands: table sizes, threads, bitbases, book, log, switches.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/command_context.h"
+
+// Sizes the tables take when they are (re)allocated; the commands set them.
+struct TableSizes {
+    std::int32_t tt_buckets = 256;  // per side to move
+    std::int32_t eval_hash_entries = 256;
+    std::int32_t pawn_hash_entries = 256;
+};
+
+extern TableSizes table_sizes;
+
+// Smallest power of two not below the byte count (1 for 0 and 1).
+[[nodiscard]] std::uint32_t round_up_pow2(std::uint32_t bytes);
+
+Flow command_ht(CommandContext& c);
+Flow command_pht(CommandContext& c);
+Flow command_eht(CommandContext& c);
+Flow command_resign(CommandContext& c);
+Flow command_mt(CommandContext& c);
+Flow command_egbb_path(CommandContext& c);
+Flow command_egbb_cache_size(CommandContext& c);
+Flow command_egbb_load_type(CommandContext& c);
+Flow command_book(CommandContext& c);
+Flow command_log(CommandContext& c);
+Flow command_pvstyle(CommandContext& c);
