@@ -63,13 +63,11 @@ TEST(Startup, MissingConfigurationFileEndsTheProgramBeforeTheLoader) {
 TEST(Startup, ConfigurationThenLoaderThenArgumentsThenInput) {
     EngineDir dir;
     dir.write("tavorin.ini", "from_ini\n");
-    const auto r = dir.run("from_input\n", {"mt", "2", "sd", "6"});
+    const auto r = dir.run("from_input\n", {"name", "first", "name", "second"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.lines(),
-              (Lines{"feature done=0", "Error (unknown command): from_ini", "EgbbProbe not Loaded!",
-                     "loading_time = 0s", "Error (unknown command): mt",
-                     "Error (unknown command): 2", "Error (unknown command): sd",
-                     "Error (unknown command): 6", "Error (unknown command): from_input"}));
+    EXPECT_EQ(r.lines(), (Lines{"feature done=0", "Error (unknown command): from_ini",
+                                "EgbbProbe not Loaded!", "loading_time = 0s", "Hello first!",
+                                "Hello second!", "Error (unknown command): from_input"}));
 }
 
 TEST(Startup, QuitOnTheCommandLineEndsBeforeInput) {
