@@ -1,5 +1,4 @@
 // The numbered log file and what reaches it, through the real binary.
-#include <regex>
 #include <string>
 
 #include "support/engine_run.h"
@@ -64,17 +63,17 @@ TEST(LogFile, InputIsEchoedWithTimeStampsAndOutputCopied) {
     (void)dir.run("foo bar\n\nquit\n");
     const std::string log = dir.read("log/" + log_name(0));
     // The configuration echo is written before "log on" runs, so it never reaches the log.
-    const std::regex expected(
-        "EgbbProbe not Loaded!\n"
-        "loading_time = 0s\n"
-        "==============================\n"
-        "<\\d{12}>foo bar\n"
-        "Error \\(unknown command\\): foo\n"
-        "Error \\(unknown command\\): bar\n"
-        "<\\d{12}>\n"
-        "<\\d{12}>quit\n"
-        "Bye Bye\n");
-    EXPECT_TRUE(std::regex_match(log, expected)) << log;
+    EXPECT_EQ(engine_run::mask_time_stamps(log),
+              "EgbbProbe not Loaded!\n"
+              "loading_time = 0s\n"
+              "==============================\n"
+              "<T>foo bar\n"
+              "Error (unknown command): foo\n"
+              "Error (unknown command): bar\n"
+              "<T>\n"
+              "<T>quit\n"
+              "Bye Bye\n");
+    EXPECT_EQ(log.find("<0000"), log.find("<"));  // stamps count from start-up, not the epoch
 }
 
 TEST(LogFile, EchoIsVerbatimNeverAFormat) {
@@ -100,9 +99,11 @@ TEST(LogFile, OverLongLineIsEchoedPieceByPiece) {
     EngineDir dir;
     dir.write("tavorin.ini", "log on\n");
     (void)dir.run(std::string(300, 'y') + "\nquit\n");
-    const std::string log = dir.read("log/" + log_name(0));
-    const std::regex piece("<\\d{12}>y{255}Error \\(unknown command\\): y{255}\n<\\d{12}>y{45}\n");
-    EXPECT_TRUE(std::regex_search(log, piece)) << log;
+    const std::string log = engine_run::mask_time_stamps(dir.read("log/" + log_name(0)));
+    const std::string y255(255, 'y');
+    const std::string pieces =
+        "<T>" + y255 + "Error (unknown command): " + y255 + "\n<T>" + std::string(45, 'y') + "\n";
+    EXPECT_NE(log.find(pieces), std::string::npos) << log;
 }
 
 }  // namespace

@@ -40,6 +40,24 @@ inline std::string quoted(const std::string& word) {
     return q + "'";
 }
 
+// Replaces every "<" + 12 digits + ">" time stamp with "<T>", so logs compare as plain text.
+inline std::string mask_time_stamps(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); i++) {
+        bool stamp = text[i] == '<' && i + 13 < text.size() && text[i + 13] == '>';
+        for (std::size_t k = 1; stamp && k <= 12; k++) {
+            stamp = text[i + k] >= '0' && text[i + k] <= '9';
+        }
+        if (stamp) {
+            out += "<T>";
+            i += 13;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 struct Result {
     std::string out;
     std::string err;

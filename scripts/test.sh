@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds and runs every test in the three builds: optimised x86-64, AddressSanitizer with
+# UndefinedBehaviorSanitizer, and i386 (-m32). Exits non-zero if any build or test fails.
+set -uo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+. "$root/scripts/packages.sh"
+ensure_packages "${BUILD_PACKAGES[@]}" googletest g++-multilib || exit 1
+
+jobs="$(nproc)"
+passed=0
+failed=0
+broken=()
+
+# run_build NAME CMAKE-ARGS...: configure, build and test one build directory.
+run_build() {
+    local name="$1"
+    shift
+    local dir="$root/build-$name"
+    local log="$dir/ctest-summary.txt"
+    rm -f "$log"
+    echo "=== $name: configure and build ==="
+    mkdir -p "$dir"
+    if ! cmake -S "$root" -B "$dir" -G Ninja "$@" >"$dir/build.log" 2>&1 ||
+        ! ninja -C "$dir" >>"$dir/build.log" 2>&1; then
+        tail -n 60 "$dir/build.log"
+        echo "=== $name: BUILD FAILED (full log: $dir/build.log) ==="
+        broken+=("$name (build)")
+        return
+    fi
+    echo "=== $name: tests ==="
+    (cd "$dir" && ctest -j "$jobs" --timeout 600 --no-tests=error --output-on-failure) |
+        tee "$dir/ctest-output.txt" | grep -v -E "^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|Start +[0-9]+: )"
+    local status="${PIPESTATUS[0]}"
+    local summary
+    summary="$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$dir/ctest-output.txt" |
+        tail -1)"
+    if [[ "$summary" =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
+        failed=$((failed + BASH_REMATCH[1]))
+        passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
+    fi
+    echo "$summary" >"$log"
+    [ "$status" -eq 0 ] || broken+=("$name (tests)")
+}
+
+run_build release -DCMAKE_BUILD_TYPE=Release
+run_build asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+    -DTAVORIN_SANITIZE=ON -DTAVORIN_BENCH=OFF
+run_build i386 -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386.cmake" \
+    -DTAVORIN_GTEST_SOURCE=/usr/src/googletest -DTAVORIN_BENCH=OFF
+
+echo "=== summary ==="
+for name in release asan i386; do
+    [ -f "$root/build-$name/ctest-summary.txt" ] && echo "$name: $(cat "$root/build-$name/ctest-summary.txt")"
+done
+echo "all builds: $passed passed, $failed failed"
+if [ ${#broken[@]} -gt 0 ]; then
+    echo "FAILED: ${broken[*]}"
+    exit 1
+fi
