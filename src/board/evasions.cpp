@@ -1,4 +1,252 @@
 #include "board/evasions.h"
 
-void gen_evasions(Searcher&) {}
-void gen_checks(Searcher&) {}
+#include "board/attacks.h"
+#include "board/move_writer.h"
+#include "board/tables.h"
+
+namespace {
+
+constexpr int KNIGHT_STEPS[8] = {18, -18, 33, -33, 14, -14, -31, 31};
+constexpr int KING_STEPS[8] = {17, -17, 15, -15, 16, -16, 1, -1};
+constexpr int BISHOP_DIRS[4] = {17, -17, 15, -15};
+constexpr int ROOK_DIRS[4] = {16, -16, 1, -1};
+constexpr int PROMOTIONS[2][4] = {{WQUEEN, WKNIGHT, WROOK, WBISHOP},
+                                  {BQUEEN, BKNIGHT, BROOK, BBISHOP}};
+
+inline int first_occupied(const Searcher& s, int sq, int step) {
+    do sq += step;
+    while (s.board[sq] == EMPTY);
+    return sq;
+}
+
+inline bool is_slider(int code) {
+    const int t = piece_type[code];
+    return t == QUEEN || t == ROOK || t == BISHOP;
+}
+
+inline bool on_last_rank(int sq, int col) {
+    return rank_of(sq) == (col == WHITE ? 7 : 0);
+}
+
+// Does x hold a man of colour col that attacks k along the line through both?
+inline bool slider_of(const Searcher& s, int x, int col, int k) {
+    if (!on_board(x)) return false;
+    const int c = s.board[x];
+    return c != EMPTY && colour_of(c) == col && (diff_table(x - k).mask & piece_mask[c]) != 0;
+}
+
+// The checking men as the last move's record describes them.
+struct Checkers {
+    int b;     // the single checker's square
+    int z, y;  // steps from the sliding checkers towards the king, 0 for none
+    bool double_check;
+};
+
+Checkers describe_checkers(const Searcher& s, int k) {
+    const HistRecord& r = s.hist[s.hply - 1];
+    const int to = move_to(r.move);
+    const auto line = [&](int x) { return diff_table(k - x).step; };
+    const int z_to = is_slider(s.board[to]) ? line(to) : 0;
+    switch (r.checks) {
+        case 1:
+            return {to, z_to, 0, false};
+        case 2:
+            return {r.check_sq, line(r.check_sq), 0, false};
+        case 3:
+            return {0, z_to, line(r.check_sq), true};
+        default:
+            return {0, line(move_from(r.move)), line(r.check_sq), true};
+    }
+}
+
+void king_evasions(const Searcher& s, MoveWriter& out, int k, const Checkers& ch) {
+    const int you = s.opponent, king = king_code(s.player);
+    for (int step : KING_STEPS) {
+        const int t = k + step, c = s.board[t];
+        if (c == OFFBOARD || (c != EMPTY && colour_of(c) == s.player)) continue;
+        if ((ch.z != 0 && step == ch.z) || (ch.y != 0 && step == ch.y)) continue;
+        if (is_attacked(s, you, t)) continue;
+        out.add(make_move(k, t, king, c));
+    }
+}
+
+inline bool free_pawn(const Searcher& s, int sq, int pawn) {
+    return s.board[sq] == pawn && pin_direction(s, sq, s.player) == 0;
+}
+
+void add_pawn_move(MoveWriter& out, int me, int f, int t, int pawn, int captured) {
+    if (on_last_rank(t, me)) {
+        for (int q : PROMOTIONS[me]) out.add(make_move(f, t, pawn, captured, q));
+    } else {
+        out.add(make_move(f, t, pawn, captured));
+    }
+}
+
+// Pushes onto the squares between the king and a sliding checker.
+void pawn_blocks(const Searcher& s, MoveWriter& out, int k, const Checkers& ch) {
+    const int me = s.player, pawn = pawn_code(me), up = pawn_dir[me];
+    const int double_rank = me == WHITE ? 3 : 4;
+    for (int sq = k - ch.z; sq != ch.b; sq -= ch.z) {
+        if (free_pawn(s, sq - up, pawn)) {
+            add_pawn_move(out, me, sq - up, sq, pawn, 0);
+        } else if (s.board[sq - up] == EMPTY && rank_of(sq) == double_rank &&
+                   free_pawn(s, sq - 2 * up, pawn)) {
+            out.add(make_move(sq - 2 * up, sq, pawn));
+        }
+    }
+}
+
+void pawn_captures_of_checker(const Searcher& s, MoveWriter& out, int b) {
+    const int me = s.player, pawn = pawn_code(me), c = s.board[b];
+    const int first = me == WHITE ? b - 17 : b + 17, second = me == WHITE ? b - 15 : b + 15;
+    if (free_pawn(s, first, pawn)) add_pawn_move(out, me, first, b, pawn, c);
+    if (free_pawn(s, second, pawn)) add_pawn_move(out, me, second, b, pawn, c);
+}
+
+// Both pawns leaving the king's rank can open it to an enemy rook or queen.
+bool en_passant_opens_rank(const Searcher& s, int k, int f, int c) {
+    if (rank_of(k) != rank_of(c)) return false;
+    const int step = diff_table(c - k).step;
+    const bool f_nearer = distance(f, k) < distance(c, k);
+    if (is_blocked(s, f_nearer ? f : c, k)) return false;
+    return slider_of(s, first_occupied(s, f_nearer ? c : f, step), s.opponent, k);
+}
+
+void en_passant_evasions(const Searcher& s, MoveWriter& out, int k, int b) {
+    const int e = s.ep_square;
+    if (e == 0) return;
+    const int me = s.player, pawn = pawn_code(me), taken = pawn_code(s.opponent);
+    const int c = e - pawn_dir[me];
+    const int step_k = diff_table(e - k).step;
+    const bool resolves = c == b || (step_k != 0 && step_k == -diff_table(e - b).step);
+    if (!resolves || pin_direction(s, c, me) != 0) return;
+    const int froms[2] = {me == WHITE ? e - 17 : e + 17, me == WHITE ? e - 15 : e + 15};
+    for (int f : froms) {
+        if (!free_pawn(s, f, pawn) || en_passant_opens_rank(s, k, f, c)) continue;
+        out.add(make_move(f, e, pawn, taken, 0, EP_FLAG));
+    }
+}
+
+inline bool reaches(const Searcher& s, int code, int n, int sq) {
+    if (!(diff_table(sq - n).mask & piece_mask[code])) return false;
+    return piece_type[code] == KNIGHT || !is_blocked(s, n, sq);
+}
+
+void piece_evasions(const Searcher& s, MoveWriter& out, int k, const Checkers& ch) {
+    const int off = 6 * s.player;
+    const int captured = s.board[ch.b];
+    for (int code : {WKNIGHT + off, WBISHOP + off, WROOK + off, WQUEEN + off}) {
+        for (const PieceNode* n = s.piece_list[code]; n; n = n->next) {
+            const int f = n->sq;
+            if (pin_direction(s, f, s.player) != 0) continue;
+            if (ch.z != 0)
+                for (int sq = k - ch.z; sq != ch.b; sq -= ch.z)
+                    if (reaches(s, code, f, sq)) out.add(make_move(f, sq, code));
+            if (reaches(s, code, f, ch.b)) out.add(make_move(f, ch.b, code, captured));
+        }
+    }
+}
+
+// --- checking moves ---
+
+// Is the man on p, standing on a line from the enemy king e, shielding it from one of
+// our sliders? Gives the line's step (from e towards p) or 0.
+int discovers(const Searcher& s, int p, int e) {
+    const int step = diff_table(p - e).step;
+    if (step == 0 || first_occupied(s, e, step) != p) return 0;
+    return slider_of(s, first_occupied(s, p, step), s.player, e) ? step : 0;
+}
+
+void direct_pawn_checks(const Searcher& s, MoveWriter& out, int e) {
+    const int me = s.player, pawn = pawn_code(me), up = pawn_dir[me];
+    const int third_rank = me == WHITE ? 2 : 5;
+    // The squares from which a pawn attacks e: e - 15, then e - 17 for White; e + 15,
+    // then e + 17 for Black.
+    const int side = me == WHITE ? 1 : -1;
+    for (int t : {e - up + side, e - up - side}) {
+        if (s.board[t] != EMPTY) continue;
+        const int one = t - up, two = t - 2 * up;
+        if (s.board[one] == pawn)
+            out.add(make_move(one, t, pawn));
+        else if (s.board[one] == EMPTY && rank_of(one) == third_rank && s.board[two] == pawn)
+            out.add(make_move(two, t, pawn));
+    }
+}
+
+void discovering_pawn_pushes(const Searcher& s, MoveWriter& out, int e) {
+    const int me = s.player, pawn = pawn_code(me), up = pawn_dir[me];
+    const int start_rank = me == WHITE ? 1 : 6;
+    for (const PieceNode* n = s.piece_list[pawn]; n; n = n->next) {
+        const int p = n->sq, step = discovers(s, p, e);
+        if (step == 0 || step == -up) continue;
+        const int t = p + up;
+        if (s.board[t] != EMPTY || on_last_rank(t, me)) continue;
+        out.add(make_move(p, t, pawn));
+        if (rank_of(p) == start_rank && s.board[t + up] == EMPTY)
+            out.add(make_move(p, t + up, pawn));
+    }
+}
+
+void knight_checks(const Searcher& s, MoveWriter& out, int e) {
+    const int code = KNIGHT + 6 * s.player;
+    for (const PieceNode* n = s.piece_list[code]; n; n = n->next) {
+        const int f = n->sq;
+        const bool disc = discovers(s, f, e) != 0;
+        for (int step : KNIGHT_STEPS) {
+            const int t = f + step;
+            if (s.board[t] != EMPTY) continue;
+            if (disc || (diff_table(e - t).mask & KNIGHT_MASK)) out.add(make_move(f, t, code));
+        }
+    }
+}
+
+template <int N>
+void slider_checks(const Searcher& s, MoveWriter& out, int e, int code, const int (&dirs)[N]) {
+    const int bit = piece_mask[code];
+    for (const PieceNode* n = s.piece_list[code]; n; n = n->next) {
+        const int f = n->sq;
+        const bool disc = discovers(s, f, e) != 0;
+        for (int step : dirs) {
+            for (int t = f + step; s.board[t] == EMPTY; t += step) {
+                if (disc || ((diff_table(t - e).mask & bit) && !is_blocked(s, t, e)))
+                    out.add(make_move(f, t, code));
+            }
+        }
+    }
+}
+
+void discovering_king_moves(const Searcher& s, MoveWriter& out, int e) {
+    const int k = s.king_square(s.player), line = discovers(s, k, e);
+    if (line == 0) return;
+    const int king = king_code(s.player);
+    for (int step : KING_STEPS) {
+        if (step == line || step == -line || s.board[k + step] != EMPTY) continue;
+        out.add(make_move(k, k + step, king));
+    }
+}
+
+}  // namespace
+
+void gen_evasions(Searcher& s) {
+    MoveWriter out(s);
+    const int k = s.king_square(s.player);
+    const Checkers ch = describe_checkers(s, k);
+    king_evasions(s, out, k, ch);
+    if (ch.double_check) return;
+    if (ch.z != 0) pawn_blocks(s, out, k, ch);
+    pawn_captures_of_checker(s, out, ch.b);
+    en_passant_evasions(s, out, k, ch.b);
+    piece_evasions(s, out, k, ch);
+}
+
+void gen_checks(Searcher& s) {
+    MoveWriter out(s);
+    const int e = s.king_square(s.opponent), off = 6 * s.player;
+    direct_pawn_checks(s, out, e);
+    discovering_pawn_pushes(s, out, e);
+    knight_checks(s, out, e);
+    slider_checks(s, out, e, WBISHOP + off, BISHOP_DIRS);
+    slider_checks(s, out, e, WROOK + off, ROOK_DIRS);
+    slider_checks(s, out, e, WQUEEN + off, KING_STEPS);
+    discovering_king_moves(s, out, e);
+}

@@ -58,16 +58,13 @@ void discovered_through(const Searcher& s, int f, int t, int k, HistRecord& r) {
     }
 }
 
-// The castling rook's check. On the back rank the king's start square lies between rook
-// and king; on the queen side a king beyond c1 is shielded by the castled king itself.
+// The castling rook's check. On the back rank the king's start square, still occupied,
+// lies between rook and king, so the line is tested from there.
 void castling_rook_check(const Searcher& s, int f, int t, int k, HistRecord& r) {
     const int rook_sq = t > f ? t - 1 : t + 1;
     if (!(diff_table(rook_sq - k).mask & ROOK_MASK)) return;
-    bool clear;
-    if (rank_of(rook_sq) == rank_of(k))
-        clear = !(k < t && t < rook_sq) && !is_blocked(s, f, k);
-    else
-        clear = !is_blocked(s, rook_sq, k);
+    const bool clear =
+        rank_of(rook_sq) == rank_of(k) ? !is_blocked(s, f, k) : !is_blocked(s, rook_sq, k);
     if (clear) {
         r.checks += 2;
         r.check_sq = rook_sq;

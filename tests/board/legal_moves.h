@@ -11,11 +11,18 @@
 
 namespace test_oracle {
 
+// The moves of the current ply's list, in order.
+inline std::vector<Move> list_of(const Searcher& s) {
+    std::vector<Move> out;
+    for (int i = 0; i < s.current_entry->count; ++i) out.push_back(s.current_entry->moves[i]);
+    return out;
+}
+
 // Pseudo-legal moves of the current position, in generation order.
 inline std::vector<Move> pseudo_legal(Searcher& s) {
     s.current_entry->count = 0;
     gen_all(s);
-    return {s.current_entry->moves, s.current_entry->moves + s.current_entry->count};
+    return list_of(s);
 }
 
 // True when making m leaves the mover's king unattacked.
