@@ -101,3 +101,19 @@ TEST(ConfigFile, EchoComesBeforeTheFilesOwnLogOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConfigFile, RepositoryDefaultRunsWithoutErrors) {
+    EngineDir dir;
+    dir.write("tavorin.ini",
+              engine_run::read_file(std::string(TAVORIN_SOURCE_DIR) + "/tavorin.ini"));
+    const auto r = dir.run("quit\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.find("Error"), std::string::npos) << r.out;
+    EXPECT_EQ(r.lines().back(), "Bye Bye");
+    // The default switches the log on, so the settings' answers are logged as well.
+    EXPECT_NE(dir.read("log/log000.txt").find("processors [1]"), std::string::npos);
+}
+
+}  // namespace

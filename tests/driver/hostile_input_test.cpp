@@ -37,11 +37,15 @@ std::string hostile_lines() {
 TEST(HostileInput, MalformedFenAndOverLongLinesNeverStopTheEngine) {
     EngineDir dir;
     dir.write("tavorin.ini", "log on\n");
-    const auto r = dir.run(hostile_lines() + "quit\n");
+    const auto r = dir.run(hostile_lines() + "new\nd\nquit\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    ASSERT_FALSE(r.lines().empty());
-    EXPECT_EQ(r.lines().back(), "Bye Bye");
+    const auto lines = r.lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.back(), "Bye Bye");
+    // The engine still holds a sound game afterwards: "new" and "d" show the start position.
+    EXPECT_EQ(lines[lines.size() - 2], "\tRNBQKBNR");
+    EXPECT_EQ(lines[lines.size() - 9], "\trnbqkbnr");
 }
 
 TEST(HostileInput, SameInputInTheConfigurationFileAndOnTheCommandLine) {
