@@ -140,21 +140,19 @@ void promote_pawn(Searcher& s, int p, int q, int f, int t, HistRecord& r) {
     s.piece_count[q] += 1;
 }
 
-// Moves the man p from f to the empty square t, keeping its place in its list.
-void shift_man(Searcher& s, int p, int f, int t) {
+// Moves the man p from f to the empty square t, keeping its place in its list. Pawns
+// and pieces differ only in which words change: selected without a branch.
+inline void shift_man(Searcher& s, int p, int f, int t) {
     const int me = s.player;
     s.board[t] = p;
     s.board[f] = EMPTY;
     list_swap(s, f, t);
     const std::uint64_t key = piece_key[p][sq64(f)] ^ piece_key[p][sq64(t)];
     s.hash_key ^= key;
-    const Bitboard bits = square_bit[f] | square_bit[t];
-    if (is_pawn(p)) {
-        s.pawn_hash_key ^= key;
-        s.pawn_bits[me] ^= bits;
-    } else {
-        s.piece_bits[me] ^= bits;
-    }
+    const bool pawn = is_pawn(p);
+    s.pawn_hash_key ^= pawn ? key : 0;
+    Bitboard* const bits = pawn ? s.pawn_bits : s.piece_bits;
+    bits[me] ^= square_bit[f] | square_bit[t];
     s.pst_score[me].add_pair(pst[p][t] - pst[p][f], pst[p][t + 8] - pst[p][f + 8]);
 }
 
