@@ -1,5 +1,7 @@
 #include "board/make_move.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "board/fen.h"
@@ -57,6 +59,37 @@ Searcher& game() {
            << " move " << std::hex << r.move;
 }
 
+// Lists after a make: every surviving man keeps its place, a captured man leaves its
+// list, a promoted piece joins the head of its new list.
+std::array<std::vector<int>, 14> lists_after(const test_oracle::Snapshot& before, Move m,
+                                             int player) {
+    auto lists = before.lists;
+    const auto replace = [&](int code, int from, int to) {
+        for (int& sq : lists[code])
+            if (sq == from) sq = to;
+    };
+    const auto erase = [&](int code, int sq) {
+        auto& l = lists[code];
+        l.erase(std::find(l.begin(), l.end(), sq));
+    };
+    const int f = move_from(m), t = move_to(m), p = move_piece(m);
+    if (move_captured(m) != 0) erase(move_captured(m), is_ep(m) ? t - pawn_dir[player] : t);
+    if (move_promote(m) != 0) {
+        erase(p, f);
+        lists[move_promote(m)].insert(lists[move_promote(m)].begin(), t);
+    } else {
+        replace(p, f, t);
+    }
+    if (is_castle(m)) {
+        const int rook = ROOK + 6 * player;
+        if (t > f)
+            replace(rook, t + 1, t - 1);
+        else
+            replace(rook, t - 2, t + 1);
+    }
+    return lists;
+}
+
 // Every pseudo-legal move of every position along long random games: after make the
 // derived state equals a rebuild and the check status is exact; unmake restores all.
 TEST(MakeUnmake, MatchesRebuildAlongRandomGames) {
@@ -69,6 +102,7 @@ TEST(MakeUnmake, MatchesRebuildAlongRandomGames) {
             do_move(pos, m);
             ++made;
             ASSERT_TRUE(matches_rebuild(pos)) << std::hex << m;
+            ASSERT_EQ(snapshot(pos).lists, lists_after(before, m, pos.opponent)) << std::hex << m;
             ASSERT_TRUE(check_status_exact(pos)) << last_fen();
             const int c = pos.hist[pos.hply - 1].checks;
             checks += c != 0;
