@@ -1,0 +1,30 @@
+// The history counters of quiet moves that failed high, and the killer moves of a ply.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "board/move.h"
+#include "board/types.h"
+#include "search/stack_entry.h"
+
+inline constexpr int HISTORY_SLOTS = 4096;
+inline constexpr std::uint32_t HISTORY_LIMIT = 8388608;  // reaching it halves every counter
+
+// Shared by all threads without a lock: a lost or torn update only changes move order.
+extern std::atomic<std::uint32_t> history_table[2][HISTORY_SLOTS];
+
+[[nodiscard]] constexpr int history_index(int from, int to) {
+    return sq64(from) + 64 * sq64(to);
+}
+
+[[nodiscard]] inline std::uint32_t history_value(int side, Move m) {
+    return history_table[side][history_index(move_from(m), move_to(m))].load(
+        std::memory_order_relaxed);
+}
+
+void history_clear();
+// Raises the counter of the move by the square of the depth in whole plies.
+void history_update(int side, Move m, int depth);
+// Newest first; a move already first changes nothing.
+void killer_update(StackEntry& e, Move m);

@@ -1,0 +1,187 @@
+#include "search/move_picker.h"
+
+#include "board/attacks.h"
+#include "board/evasions.h"
+#include "board/movegen.h"
+#include "board/tables.h"
+#include "eval/pst.h"
+#include "search/history.h"
+#include "search/move_validity.h"
+#include "search/piece_values.h"
+#include "search/see.h"
+
+namespace {
+
+inline void append(StackEntry& e, Move m, int score) {
+    if (e.count >= MAX_MOVES) return;
+    e.moves[e.count] = m;
+    e.scores[e.count] = score;
+    e.count += 1;
+}
+
+int evasion_score(const Searcher& s, const StackEntry& e, Move m) {
+    if (m == e.hash_move) return HASH_MOVE_SCORE;
+    if (m == e.killers[0]) return 90;
+    if (m == e.killers[1]) return 80;
+    if (move_captured(m) != 0 || move_promote(m) != 0) {
+        const int v = see(s, m);
+        return v < 0 ? v - LOSING_OFFSET : v;
+    }
+    return static_cast<int>(history_value(s.player, m)) - LOSING_OFFSET;
+}
+
+void first_batch(Searcher& s, StackEntry& e) {
+    if (s.in_check()) {
+        const int start = e.count;
+        gen_evasions(s);
+        e.sort_mode = 1;
+        for (int i = start; i < e.count; ++i) e.scores[i] = evasion_score(s, e, e.moves[i]);
+        e.gen_stage = STAGE_EVASIONS - 1;
+        return;
+    }
+    e.sort_mode = 0;
+    if (e.hash_move != NO_MOVE) append(e, e.hash_move, HASH_MOVE_SCORE);
+}
+
+void capture_batch(Searcher& s, StackEntry& e) {
+    const int start = e.count;
+    gen_captures(s);
+    e.sort_mode = 1;
+    for (int i = start; i < e.count; ++i) {
+        const Move m = e.moves[i];
+        e.scores[i] = m == e.hash_move
+                          ? SKIP_MARK
+                          : see_value[move_promote(m)] * 32 + see_value[move_captured(m)] * 16 -
+                                see_value[move_piece(m)];
+    }
+}
+
+void killer_batch(const Searcher& s, StackEntry& e) {
+    e.sort_mode = 0;
+    const Move k0 = e.killers[0], k1 = e.killers[1];
+    if (k0 != NO_MOVE && k0 != e.hash_move && is_playable(s, k0)) append(e, k0, 2000);
+    if (k1 != NO_MOVE && k1 != e.hash_move && is_playable(s, k1)) append(e, k1, 1000);
+}
+
+void quiet_batch(Searcher& s, StackEntry& e) {
+    const int start = e.count;
+    gen_quiets(s);
+    e.sort_mode = 2;
+    const Move h = e.hash_move, k0 = e.killers[0], k1 = e.killers[1];
+    const auto& counters = history_table[s.player];
+    for (int i = start; i < e.count; ++i) {
+        const Move m = e.moves[i];
+        int score;
+        if (m == h || m == k0 || m == k1) {
+            score = SKIP_MARK;
+        } else if (is_castle(m)) {
+            score = CASTLE_SCORE;
+        } else {
+            const int f = move_from(m), t = move_to(m), p = move_piece(m);
+            score =
+                static_cast<int>(counters[history_index(f, t)].load(std::memory_order_relaxed)) +
+                2 * (pst[p][t] - pst[p][f]) - QUIET_OFFSET;
+        }
+        e.scores[i] = score;
+    }
+}
+
+// The losing captures, in the order they were put aside. Every move before them has been
+// handed out, so when the list is short of room they may overwrite the last of those.
+void bad_capture_batch(StackEntry& e) {
+    e.sort_mode = 0;
+    const int n = e.bad_capture_count;
+    const int start = e.count + n <= MAX_MOVES ? e.count : MAX_MOVES - n;
+    for (int i = 0; i < n; ++i) {
+        e.moves[start + i] = e.bad_captures[i];
+        e.scores[start + i] = 0;
+    }
+    e.current_index = start;
+    e.count = start + n;
+}
+
+void produce_batch(Searcher& s, StackEntry& e) {
+    switch (e.gen_stage) {
+        case 1:
+            first_batch(s, e);
+            break;
+        case 2:
+            capture_batch(s, e);
+            break;
+        case 3:
+            killer_batch(s, e);
+            break;
+        case 4:
+            quiet_batch(s, e);
+            break;
+        default:
+            bad_capture_batch(e);
+            break;
+    }
+    e.gen_stage += 1;
+}
+
+// Brings the highest score left (the first of equals) to index i.
+inline void select_best(StackEntry& e, int i) {
+    int best = i;
+    int best_score = e.scores[i];
+    for (int j = i + 1; j < e.count; ++j) {
+        if (e.scores[j] > best_score) {
+            best_score = e.scores[j];
+            best = j;
+        }
+    }
+    if (best != i) {
+        const Move m = e.moves[best];
+        e.moves[best] = e.moves[i];
+        e.scores[best] = e.scores[i];
+        e.moves[i] = m;
+        e.scores[i] = best_score;
+    }
+}
+
+}  // namespace
+
+Move next_move(Searcher& s) {
+    StackEntry& e = *s.current_entry;
+    if (e.gen_stage == STAGE_START) {
+        e.current_index = 0;
+        e.bad_capture_count = 0;
+        e.count = 0;
+        e.gen_stage = 1;
+    }
+    for (;;) {
+        while (e.current_index >= e.count) {
+            if (e.gen_stage > 5) return NO_MOVE;
+            produce_batch(s, e);
+        }
+        const int i = e.current_index;
+        if (e.sort_mode != 0) select_best(e, i);
+        if (e.scores[i] == SKIP_MARK) {
+            e.current_index = e.count;
+            continue;
+        }
+        const Move m = e.moves[i];
+        // Evasions are generated legal; everything else is tested here.
+        if (e.gen_stage != STAGE_EVASIONS) {
+            if (exposes_king(s, m)) {
+                e.current_index += 1;
+                continue;
+            }
+            if (e.gen_stage == STAGE_CAPTURES &&
+                see_value[move_captured(m)] < see_value[move_piece(m)]) {
+                const int v = see(s, m);
+                e.scores[i] = v;
+                // With the aside list full the move is simply played now.
+                if (v < 0 && e.bad_capture_count < MAX_BAD_CAPTURES) {
+                    e.bad_captures[e.bad_capture_count++] = m;
+                    e.current_index += 1;
+                    continue;
+                }
+            }
+        }
+        e.current_move = m;
+        e.current_index = i + 1;
+        return m;
+    }
+}

@@ -1,0 +1,11 @@
+// Static exchange evaluation of a move's target square.
+#pragma once
+
+#include "board/move.h"
+#include "board/searcher.h"
+
+// Material outcome, for the side making the move, of the exchange that the move starts on
+// its target square; the board is not changed. The move need not be legal. While the
+// attackers are collected, a cheap enough answer of the other side ends the evaluation
+// early with an upper bound.
+[[nodiscard]] int see(const Searcher& s, Move m);
