@@ -4,6 +4,7 @@
 
 #include "board/board_print.h"
 #include "board/mirror.h"
+#include "board/perft.h"
 #include "driver/driver_state.h"
 #include "driver/help_text.h"
 #include "driver/output.h"
@@ -66,8 +67,8 @@ Flow command_merge(CommandContext& c) {
 }
 
 Flow command_perft(CommandContext& c) {
-    skip_words(c, 1);
-    return not_available("perft");
+    perft_command(game_searcher, c.take_int());
+    return Flow::next;
 }
 
 Flow command_score(CommandContext&) {

@@ -51,7 +51,7 @@ inline std::uint64_t perft(Searcher& s, int depth) {
         const Move m = s.current_entry->moves[i];
         do_move(s, m);
         if (!is_attacked(s, s.player, s.king_square(s.opponent)))
-            total += depth <= 1 ? 1 : perft(s, depth - 1);
+            total += depth <= 1 ? 1 : test_oracle::perft(s, depth - 1);
         undo_move(s);
     }
     return total;
