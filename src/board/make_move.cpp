@@ -60,7 +60,7 @@ void discovered_through(const Searcher& s, int f, int t, int k, HistRecord& r) {
 
 // The castling rook's check. On the back rank the king's start square, still occupied,
 // lies between rook and king, so the line is tested from there.
-void castling_rook_check(const Searcher& s, int f, int t, int k, HistRecord& r) {
+[[gnu::noinline]] void castling_rook_check(const Searcher& s, int f, int t, int k, HistRecord& r) {
     const int rook_sq = t > f ? t - 1 : t + 1;
     if (!(diff_table(rook_sq - k).mask & ROOK_MASK)) return;
     const bool clear =
@@ -72,7 +72,7 @@ void castling_rook_check(const Searcher& s, int f, int t, int k, HistRecord& r) 
 }
 
 // Lines opened by removing the pawn taken en passant.
-void en_passant_check(const Searcher& s, int f, int t, int k, HistRecord& r) {
+[[gnu::noinline]] void en_passant_check(const Searcher& s, int f, int t, int k, HistRecord& r) {
     const int c = t - pawn_dir[s.player];
     const int step = diff_table(c - k).step;
     if (step == 0 || abs_step(step) == 16) return;
@@ -122,7 +122,7 @@ void remove_captured(Searcher& s, int c, int sq, HistRecord& r) {
     s.total_men -= 1;
 }
 
-void promote_pawn(Searcher& s, int p, int q, int f, int t, HistRecord& r) {
+[[gnu::noinline]] void promote_pawn(Searcher& s, int p, int q, int f, int t, HistRecord& r) {
     const int me = s.player;
     s.board[t] = q;
     s.board[f] = EMPTY;
