@@ -6,6 +6,7 @@
 #include "board/mirror.h"
 #include "board/perft.h"
 #include "driver/driver_state.h"
+#include "driver/eval_commands.h"
 #include "driver/help_text.h"
 #include "driver/output.h"
 #include "parallel/pool.h"
@@ -72,12 +73,15 @@ Flow command_perft(CommandContext& c) {
 }
 
 Flow command_score(CommandContext&) {
-    return not_available("score");
+    command_score(game_searcher);
+    return Flow::next;
 }
 
 Flow command_runeval(CommandContext& c) {
-    skip_words(c, 1);
-    return not_available("runeval");
+    command_runeval(c.take());
+    // The game now stands at the start position, set up afresh.
+    driver_state.history_start = game_searcher.hply;
+    return Flow::next;
 }
 
 Flow command_runsearch(CommandContext& c) {

@@ -15,6 +15,7 @@
 #include "driver/input.h"
 #include "driver/output.h"
 #include "driver/tokenize.h"
+#include "eval/eval_tables.h"
 #include "eval/pst.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
@@ -57,9 +58,12 @@ void initialize_engine() {
     open_log_file();
     print_out("feature done=0\n");
     driver_state.start_time = now_ms();
-    // Hash tables (transposition, evaluation, pawn) are allocated here at their default sizes
-    // once those subsystems exist.
+    // The transposition table is allocated here at its default size once it exists.
     init_main_slot();
+    if (!init_eval_tables()) {
+        print_out("Error (out of memory): no evaluation tables\n");
+        std::exit(1);
+    }
     egbb_loaded = false;
     init_board_tables();
     // The opening book is opened here once it exists; until then book_enabled stays false.

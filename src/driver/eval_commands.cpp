@@ -1,20 +1,133 @@
 #include "driver/eval_commands.h"
 
-#include "driver/output.h"
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 
-// Bodies follow with the evaluation; until then the commands say so.
+#include "board/fen.h"
+#include "board/mirror.h"
+#include "driver/driver_state.h"
+#include "driver/output.h"
+#include "driver/settings_commands.h"
+#include "driver/tokenize.h"
+#include "eval/eval_hash.h"
+#include "eval/eval_tables.h"
+#include "eval/evaluate.h"
+#include "eval/pawn_hash.h"
+#include "parallel/pool.h"
+
+namespace {
+
+constexpr std::int64_t MB = 1 << 20;
+constexpr int MAX_SLOT_TABLE_MB = 2048;  // 2^31 bytes still fit the 32-bit size arithmetic
+
+bool table_size_ok(const char* name, int megabytes) {
+    if (megabytes >= 0 && megabytes <= MAX_SLOT_TABLE_MB) return true;
+    print_out("Error (size must be 0 to %d MB): %s %d\n", MAX_SLOT_TABLE_MB, name, megabytes);
+    return false;
+}
+
+std::uint32_t table_entries(int megabytes, int entry_bytes) {
+    return round_up_pow2(static_cast<std::uint32_t>(megabytes * MB)) / entry_bytes;
+}
+
+// Resizes, or says that the old tables stay when the memory is not there.
+bool resize_or_report(const char* name, std::uint32_t entries, bool (*resize)(std::uint32_t),
+                      std::uint32_t kept) {
+    if (entries == 0 || resize(entries)) return true;
+    print_out("Error (out of memory): %s keeps %u entries\n", name, kept);
+    return false;
+}
+
+// Reads one line; the rest of a line longer than the buffer is skipped, not read as a line.
+bool read_epd_line(std::FILE* f, char (&line)[LINE_SIZE]) {
+    if (std::fgets(line, LINE_SIZE, f) == nullptr) return false;
+    std::size_t n = std::strlen(line);
+    if (n > 0 && line[n - 1] != '\n') {
+        int c;
+        while ((c = std::fgetc(f)) != EOF && c != '\n') {
+        }
+    }
+    if (n > 0 && line[n - 1] == '\n') line[--n] = '\0';
+    if (n > 0 && line[n - 1] == '\r') line[--n] = '\0';
+    return true;
+}
+
+// Builds the FEN text from the first four words; false when the line has fewer.
+bool fen_of(char* line, char (&fen)[LINE_SIZE]) {
+    char* words[MAX_TOKENS];
+    if (tokenize(line, words) - 1 < 4) return false;
+    std::snprintf(fen, LINE_SIZE, "%s %s %s %s ", words[0], words[1], words[2], words[3]);
+    return true;
+}
+
+void compare_with_mirror(Searcher& game, int counter, const char* fen) {
+    const int s1 = evaluate(game, EvalMode::full);
+    mirror_board(game);
+    const int s2 = evaluate(game, EvalMode::full);
+    if (s1 == s2) {
+        print_out("*%d* %d\n", counter, s1);
+        return;
+    }
+    print_out("*****WRONG RESULT*****\n");
+    print_out("[ %s ] \nsc = %6d sc1 = %6d\n", fen, s1, s2);
+    print_out("**********************\n");
+}
+
+}  // namespace
+
 void command_eht(int megabytes) {
-    print_out("Error (not available yet): eht %d\n", megabytes);
+    if (!table_size_ok("eht", megabytes)) return;
+    const std::uint32_t entries = table_entries(megabytes, EVAL_HASH_ENTRY_BYTES);
+    if (!resize_or_report("eht", entries, resize_eval_tables, eval_hash_mask + 1)) return;
+    print_out("eht %d X %d = %dMB\n", static_cast<int>(entries), EVAL_HASH_ENTRY_BYTES,
+              static_cast<int>(entries * static_cast<std::int64_t>(EVAL_HASH_ENTRY_BYTES) / MB));
 }
 
 void command_pht(int megabytes) {
-    print_out("Error (not available yet): pht %d\n", megabytes);
+    if (!table_size_ok("pht", megabytes)) return;
+    const std::uint32_t entries = table_entries(megabytes, PAWN_HASH_ENTRY_BYTES);
+    if (!resize_or_report("pht", entries, resize_pawn_tables, pawn_hash_mask + 1)) return;
+    print_out("pht %d X %d = %dMB\n", static_cast<int>(entries), PAWN_HASH_ENTRY_BYTES,
+              static_cast<int>(entries * static_cast<std::int64_t>(PAWN_HASH_ENTRY_BYTES) / MB));
 }
 
-void command_score(Searcher&) {
-    print_out("Error (not available yet): score\n");
+void command_score(Searcher& game) {
+    // Positions of five men or fewer are answered by the bitbases once they can be probed
+    // (egbb_loaded, total_men <= 5: "bitbase_score = %d"); until then they are evaluated.
+    print_out("score = %d\n", evaluate(game, EvalMode::full));
 }
 
 void command_runeval(const char* path) {
-    print_out("Error (not available yet): runeval %s\n", path);
+    std::FILE* f = std::fopen(path, "r");
+    if (f == nullptr) {
+        print_out("epd file not found!\n");
+        return;
+    }
+    if (driver_state.pv_style == 1)
+        print_out(
+            "\n\t\tNodes     Time      NPS      splits     bad\n"
+            "\t\t=====     ====      ===      ======     ===\n");
+    else
+        print_out("******************************************\n");
+    Searcher& game = game_searcher;
+    char line[LINE_SIZE];
+    char fen[LINE_SIZE];
+    int counter = 0;
+    int line_number = 0;
+    while (read_epd_line(f, line)) {
+        ++line_number;
+        if (!fen_of(line, fen)) {
+            print_out("Error (fewer than four words, skipped): line %d\n", line_number);
+            continue;
+        }
+        ++counter;
+        if (set_position(game, fen) == SetupResult::illegal) {
+            print_out("Error (illegal position, skipped): line %d: %s\n", line_number, fen);
+            continue;
+        }
+        compare_with_mirror(game, counter, fen);
+    }
+    set_start_position(game);
+    std::fclose(f);
 }

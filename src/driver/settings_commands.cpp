@@ -4,6 +4,7 @@
 
 #include "bitbases/bitbase_loader.h"
 #include "driver/driver_state.h"
+#include "driver/eval_commands.h"
 #include "driver/output.h"
 #include "parallel/processor.h"
 
@@ -13,17 +14,12 @@ namespace {
 
 constexpr std::int64_t MB = 1 << 20;
 constexpr std::int32_t MAX_TT_MB = 2047;
-constexpr std::int32_t MAX_SLOT_HASH_MB = 2048;
 
 // Sizes outside what the 32-bit size arithmetic holds are refused, and nothing changes.
 bool size_in_range(const char* name, std::int32_t mb, std::int32_t max) {
     if (mb >= 0 && mb <= max) return true;
     print_out("Error (size must be 0 to %d MB): %s %d\n", max, name, mb);
     return false;
-}
-
-std::uint32_t slot_table_bytes(std::int32_t mb) {
-    return round_up_pow2(static_cast<std::uint32_t>(mb * MB));
 }
 
 void take_switch(CommandContext& c, bool& flag) {
@@ -53,22 +49,12 @@ Flow command_ht(CommandContext& c) {
 }
 
 Flow command_eht(CommandContext& c) {
-    const std::int32_t mb = c.take_int();
-    if (!size_in_range("eht", mb, MAX_SLOT_HASH_MB)) return Flow::next;
-    const auto entries = static_cast<std::int32_t>(slot_table_bytes(mb) / 16);
-    if (entries != 0) table_sizes.eval_hash_entries = entries;
-    print_out("eht %d X %d = %dMB\n", entries, 16,
-              static_cast<int>(static_cast<std::int64_t>(entries) * 16 / MB));
+    command_eht(c.take_int());
     return Flow::next;
 }
 
 Flow command_pht(CommandContext& c) {
-    const std::int32_t mb = c.take_int();
-    if (!size_in_range("pht", mb, MAX_SLOT_HASH_MB)) return Flow::next;
-    const auto entries = static_cast<std::int32_t>(slot_table_bytes(mb) / 24);
-    if (entries != 0) table_sizes.pawn_hash_entries = entries;
-    print_out("pht %d X %d = %dMB\n", entries, 24,
-              static_cast<int>(static_cast<std::int64_t>(entries) * 24 / MB));
+    command_pht(c.take_int());
     return Flow::next;
 }
 

@@ -8,8 +8,6 @@
 // Sizes the tables take when they are (re)allocated; the commands set them.
 struct TableSizes {
     std::int32_t tt_buckets = 256;  // per side to move
-    std::int32_t eval_hash_entries = 256;
-    std::int32_t pawn_hash_entries = 256;
 };
 
 extern TableSizes table_sizes;

@@ -1,0 +1,18 @@
+// The static evaluation: one score for the side to move.
+#pragma once
+
+#include <cstdint>
+
+#include "board/searcher.h"
+
+// full: always complete. lazy: may stop early when the cheap score lies clearly outside the
+// node's window. estimate: returns the cheap estimate and goes no further.
+enum class EvalMode { full = 0, lazy = 1, estimate = 2 };
+
+// Bit of StackEntry::eval_flags: the node's score was not fully computed (or depends on the
+// side to move), so children build no estimate from it.
+inline constexpr std::uint16_t EVAL_INEXACT = 1;
+
+// Also leaves eval_score, lazy_score and eval_flags in s.current_entry. Reads the parent
+// entry for the lazy estimate; at ply 0 there is none and no estimate is made.
+[[nodiscard]] int evaluate(Searcher& s, EvalMode mode);
