@@ -1,0 +1,129 @@
+// The interpreter run in-process, where its effect on the clock and the game state is visible.
+#include <cstring>
+#include <string>
+
+#include "board/fen.h"
+#include "control/chess_clock.h"
+#include "driver/commands.h"
+#include "driver/driver_state.h"
+#include "driver/engine_turn.h"
+#include "driver/tokenize.h"
+#include "parallel/pool.h"
+#include "support/board_fixture.h"
+#include "support/transcript.h"
+
+namespace {
+
+// Runs one text as a word list; the answers are captured and returned.
+std::string run(const std::string& text, bool* result = nullptr) {
+    static char buffer[COMMAND_LINE_SIZE];
+    static char* tokens[MAX_TOKENS];
+    std::strncpy(buffer, text.c_str(), sizeof buffer - 1);
+    tokenize(buffer, tokens);
+    ::testing::internal::CaptureStdout();
+    const bool r = execute_commands(tokens);
+    if (result != nullptr) *result = r;
+    return ::testing::internal::GetCapturedStdout();
+}
+
+class Interpreter : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        chess_clock = ChessClock{};
+        driver_state.analysis_mode = false;
+        driver_state.search_nesting = 0;
+        (void)run("new");
+    }
+};
+
+struct ClockCase {
+    const char* commands;
+    const char* answer;
+    std::int32_t fixed_time, max_depth, engine_time, opponent_time, increment, moves;
+};
+
+class ClockCommands : public Interpreter, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(ClockCommands, SetTheTimeControl) {
+    const ClockCase& c = GetParam();
+    EXPECT_EQ(run(c.commands), c.answer);
+    EXPECT_EQ(chess_clock.fixed_time, c.fixed_time);
+    EXPECT_EQ(chess_clock.max_depth, c.max_depth);
+    EXPECT_EQ(chess_clock.engine_time, c.engine_time);
+    EXPECT_EQ(chess_clock.opponent_time, c.opponent_time);
+    EXPECT_EQ(chess_clock.increment, c.increment);
+    EXPECT_EQ(chess_clock.moves_per_control, c.moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClockCommands,
+    ::testing::Values(
+        ClockCase{"level 40 5 0", "", NO_FIXED_TIME, NO_DEPTH_LIMIT, 300000, 300000, 0, 40},
+        ClockCase{"level 0 2:30 1", "", NO_FIXED_TIME, NO_DEPTH_LIMIT, 150000, 150000, 1000, 0},
+        ClockCase{"level 0 0:45 2.5", "", NO_FIXED_TIME, NO_DEPTH_LIMIT, 45000, 45000, 2000, 0},
+        // The later of st and sd wins: each restores the other's no-limit marker.
+        ClockCase{"st 10 sd 8", "", NO_FIXED_TIME, 8, 60000, 60000, 0, 30},
+        ClockCase{"sd 8 st 10", "", 10000, NO_DEPTH_LIMIT, 60000, 60000, 0, 30},
+        ClockCase{"sd 6 level 40 5 0", "", NO_FIXED_TIME, NO_DEPTH_LIMIT, 300000, 300000, 0, 40},
+        ClockCase{"time 12345 otim 678", "", NO_FIXED_TIME, NO_DEPTH_LIMIT, 123450, 6780, 0, 30},
+        // Values that do not fit 32-bit milliseconds are held at the limit.
+        ClockCase{"st 99999999", "", INT32_MAX, NO_DEPTH_LIMIT, 60000, 60000, 0, 30},
+        // A missing argument changes nothing.
+        ClockCase{"sd 5 level 40 5", "Error (missing argument): level\n", NO_FIXED_TIME, 5, 60000,
+                  60000, 0, 30}));
+
+TEST_F(Interpreter, ForceGoAndNewSetTheEngineSide) {
+    (void)run("force");
+    EXPECT_EQ(driver_state.engine_side, 2);
+    (void)run("new");
+    EXPECT_EQ(driver_state.engine_side, 1);
+}
+
+TEST_F(Interpreter, QuitStopsTheListAndTheRestIsNotRun) {
+    bool result = true;
+    EXPECT_EQ(run("name a quit name b", &result), "Hello a!\nBye Bye\n");
+    EXPECT_FALSE(result);
+    driver_state.quit_requested = false;
+}
+
+TEST_F(Interpreter, ResultSetsTheGameResult) {
+    (void)run("result 0-1 {Black wins}");
+    EXPECT_EQ(driver_state.game_result, 2);
+    (void)run("result * {unfinished}");
+    EXPECT_EQ(driver_state.game_result, 0);
+}
+
+// A search that ended by itself leaves analysis mode on; a position change then starts the
+// next analysis instead of ending the program.
+TEST_F(Interpreter, APositionChangeInAnalysisModeDoesNotEndTheProgram) {
+    bool result = false;
+    (void)run("analyze", &result);
+    EXPECT_TRUE(result);
+    EXPECT_TRUE(driver_state.analysis_mode);
+    EXPECT_EQ(run("e2e4 name after", &result), "Hello after!\n");
+    EXPECT_TRUE(result);
+    (void)run("exit");
+    EXPECT_FALSE(driver_state.analysis_mode);
+}
+
+// Inside a running search a position change in analysis mode stops that search.
+TEST_F(Interpreter, APositionChangeStopsARunningAnalysisSearch) {
+    (void)run("analyze");
+    driver_state.search_nesting = 1;
+    bool result = true;
+    EXPECT_EQ(run("e2e4 name dropped", &result), "");
+    EXPECT_FALSE(result);
+    driver_state.search_nesting = 0;
+    (void)run("exit");
+}
+
+TEST_F(Interpreter, TheEngineRefusesToMoveWhenTheHistoryIsFull) {
+    ASSERT_EQ(set_position(game_searcher, "4k3/8/8/8/8/8/8/4K2R w - - 0 1"), SetupResult::ok);
+    game_searcher.hply = MAX_GAME_HPLY;
+    driver_state.history_start = MAX_GAME_HPLY;
+    EXPECT_EQ(run("go"), "Error (game history full): no room for another move\n");
+    EXPECT_EQ(game_searcher.hply, MAX_GAME_HPLY);
+    (void)run("new");
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+// The protocol conversation through the real binary: what a front end sends and reads back.
+#include <string>
+#include <vector>
+
+#include "support/transcript.h"
+
+namespace {
+
+using transcript::conversation_is;
+using transcript::Lines;
+using transcript::talk;
+
+// The diagram "d" prints: an empty line, then the ranks from 8 down to 1.
+Lines diagram(const Lines& ranks) {
+    Lines out = {""};
+    for (const std::string& r : ranks) out.push_back("\t" + r);
+    return out;
+}
+
+Lines join(std::vector<Lines> parts) {
+    Lines all;
+    for (const Lines& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+const Lines START = diagram({"rnbqkbnr", "pppppppp", "________", "________", "________", "________",
+                             "PPPPPPPP", "RNBQKBNR"});
+const Lines AFTER_E4 = diagram({"rnbqkbnr", "pppppppp", "________", "________", "____P___",
+                                "________", "PPPP_PPP", "RNBQKBNR"});
+
+struct Case {
+    const char* name;
+    std::string input;
+    Lines expected;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Conversation : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Conversation, AnswersAsAFrontEndExpects) {
+    const Case& c = GetParam();
+    EXPECT_TRUE(conversation_is(c.expected, talk(c.input)));
+}
+
+const char* const FEATURES =
+    "feature sigint=0 sigterm=0 setboard=1 draw=0 colors=0 name=1 myname=\"Tavorin_2.5\"";
+
+INSTANTIATE_TEST_SUITE_P(
+    Protocol, Conversation,
+    ::testing::Values(
+        Case{"Handshake",
+             "xboard\nprotover 2\naccepted setboard\nrejected ping\nquit\n",
+             {FEATURES, "feature done=1", "Bye Bye"}},
+        Case{"SilentCommands",
+             "computer\npost\nnopost\nrandom\nhard\neasy\ntime 100\notim 100\n",
+             {}},
+        Case{"Name", "name Alice\n", {"Hello Alice!"}},
+        Case{"EngineAnswersAUserMove", "new\ne2e4\n", {"move *"}},
+        Case{"NoAnswerInForceMode", "new\nforce\ne2e4\nd\n", AFTER_E4},
+        Case{"UpperCaseMove", "new\nforce\nE2E4\nd\n", AFTER_E4},
+        Case{"GoPlaysTheSideToMove", "new\nforce\ne2e4\ngo\n", {"move *"}},
+        Case{"UnknownWordsEachGetAnErrorLine",
+             "ping 5\n",
+             {"Error (unknown command): ping", "Error (unknown command): 5"}},
+        Case{"IllegalMovesAreErrorsAndChangeNothing", "new\nforce\ne2e5\ne7e5\ne1e2\ne2e4x\nd\n",
+             join({{"Error (unknown command): e2e5", "Error (unknown command): e7e5",
+                    "Error (unknown command): e1e2"},
+                   AFTER_E4})},
+        Case{"UndoAndRemoveOnAnEmptyHistory", "new\nundo\nremove\nd\n", START},
+        Case{"RemoveWithOneHalfMove", "new\nforce\ne2e4\nremove\nd\n", START},
+        Case{"TwoUndosOnOneLine", "new\nforce\ne2e4 e7e5\nundo undo\nd\n", START},
+        Case{"UndoStopsAtASetUp",
+             "setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 40\nforce\ne1d1\nremove\nundo\nd\n",
+             diagram({"____k___", "________", "________", "________", "________", "________",
+                      "________", "____K___"})},
+        Case{"UnderPromotions",
+             "setboard 8/4P2k/8/8/8/8/1p5K/8 w - - 0 1\nforce\ne7e8\ne7e8n\nb2b1R\nd\n",
+             join({{"Error (unknown command): e7e8"},
+                   diagram({"____N___", "_______k", "________", "________", "________", "________",
+                            "_______K", "_r______"})})},
+        Case{"WrongPromotionLetterIsAnError",
+             "setboard 8/4P2k/8/8/8/8/7K/8 w - - 0 1\nforce\ne7e8k\n",
+             {"Error (unknown command): e7e8k"}},
+        Case{"ResultConsumesTheComment", "new\nforce\nresult 1-0 {White wins on time} e2e4\nd\n",
+             START},
+        Case{"NoEngineMoveAfterAResult", "new\nresult 1/2-1/2 {agreed}\ne2e4\nd\n", AFTER_E4},
+        Case{"MissingArgumentAtTheEnd",
+             "sd\nlevel 40 5\nname\nsetboard 8/8/8/8\n",
+             {"Error (missing argument): sd", "Error (missing argument): level",
+              "Error (missing argument): name", "Error (missing argument): setboard"}},
+        Case{
+            "MalformedFenKeepsThePosition",
+            "new\nforce\ne2e4\nsetboard 8/8/8/8/8/8/8/8 w - -\nsetboard nonsense w - -\nd\n",
+            join({{"tellusererror Illegal position", "tellusererror Illegal position"}, AFTER_E4})},
+        // The side not to move stands in check.
+        Case{"IllegalFenKeepsThePosition", "new\nsetboard 4k3/8/8/8/8/8/8/4RK2 w - - 0 1\nd\n",
+             join({{"tellusererror Illegal position"}, START})},
+        Case{"MoveNumberTooLarge",
+             "setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 9999\n",
+             {"telluser Move number too large: cut to 366"}},
+        Case{"NotAvailableYet",
+             "build a b 1 2 white\nmerge a b c 1 1\nrunsearch x\n",
+             {"Error (not available yet): build", "Error (not available yet): merge",
+              "Error (not available yet): runsearch"}}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    GameOver, Conversation,
+    ::testing::Values(
+        // The user's move mates the engine (Black): no search, the result line instead.
+        Case{"UserMateOfTheEngine",
+             "setboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\na1a8\n",
+             {"1-0 {White mates}"}},
+        Case{"EngineMatedAsWhite",
+             "setboard 4k3/8/8/8/8/8/5PPP/3r2K1 w - - 0 1\ngo\n",
+             {"0-1 {Black mates}"}},
+        Case{"StalemateBeforeSearching",
+             "setboard 7k/5Q2/8/8/8/8/8/K7 b - - 0 1\ngo\n",
+             {"1/2-1/2 {Stalemate}"}},
+        Case{"Repetition",
+             "new\nforce\ng1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8\ngo\n",
+             {"1/2-1/2 {Draw by repetition}"}},
+        // The second occurrence is not enough.
+        Case{"NoRepetitionOnTheSecondOccurrence",
+             "new\nforce\ng1f3 g8f6 f3g1 f6g8\ngo\n",
+             {"move *"}},
+        Case{"FiftyMoves",
+             "setboard 4k3/8/8/8/8/8/8/R3K3 w - - 99 80\nforce\na1a2\ngo\n",
+             {"1/2-1/2 {Draw by fifty move rule}"}},
+        Case{"InsufficientMaterial",
+             "setboard 4k3/8/8/8/8/8/8/3NK3 w - - 0 1\ngo\n",
+             {"1/2-1/2 {Draw by insufficent material}"}},
+        Case{"TwoKnightsAreNotInsufficient",
+             "setboard 4k3/8/8/8/8/8/8/2NNK3 b - - 0 1\ngo\n",
+             {"move *"}},
+        Case{"BishopAgainstKnightIsNotInsufficient",
+             "setboard 3nk3/8/8/8/8/8/8/2B1K3 b - - 0 1\ngo\n",
+             {"move *"}},
+        Case{"APawnIsNeverInsufficient",
+             "setboard 4k3/8/8/8/8/8/4P3/4K3 b - - 0 1\ngo\n",
+             {"move *"}},
+        // The engine's only move stalemates: the draw offer comes before the move line.
+        Case{"EngineMoveStalemates",
+             "setboard 6B1/8/8/8/4R3/k7/1p6/K7 w - - 0 1\ngo\n",
+             {"offer draw", "move a1b1", "1/2-1/2 {Stalemate}"}},
+        Case{"NoMoveOnceTheGameIsOver",
+             "setboard 4k3/8/8/8/8/8/8/3NK3 w - - 0 1\ngo\ngo\n",
+             {"1/2-1/2 {Draw by insufficent material}"}}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Three engine moves in a row scored below the threshold resign; the fourth is announced.
+TEST(Resignation, ThirdLosingMoveResignsAndTheFourthIsPlayed) {
+    const std::string again = "undo\ngo\n";
+    const Lines lines =
+        talk("setboard 4k3/8/8/8/8/8/8/QQ2K3 b - - 0 1\ngo\n" + again + again + again);
+    EXPECT_TRUE(conversation_is({"move *", "move *", "resign", "move *"}, lines));
+}
+
+TEST(Resignation, AThresholdAboveTheLossNeverResigns) {
+    const std::string again = "undo\ngo\n";
+    const Lines lines = talk("resign 30000\nsetboard 4k3/8/8/8/8/8/8/QQ2K3 b - - 0 1\ngo\n" +
+                             again + again + again);
+    EXPECT_TRUE(conversation_is({"move *", "move *", "move *", "move *"}, lines));
+}
+
+struct SettingCase {
+    const char* input;
+    const char* answer;
+};
+
+class Settings : public ::testing::TestWithParam<SettingCase> {};
+
+TEST_P(Settings, PrintTheirFigures) {
+    EXPECT_TRUE(conversation_is({GetParam().answer}, talk(GetParam().input)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, Settings,
+    ::testing::Values(SettingCase{"ht 64\n", "ht 1048576 X 64 = 64MB"},
+                      SettingCase{"ht 1\n", "ht 16384 X 64 = 1MB"},
+                      SettingCase{"ht 0\n", "ht 0 X 64 = 0MB"},
+                      SettingCase{"eht 8\n", "eht 524288 X 16 = 8MB"},
+                      SettingCase{"pht 4\n", "pht 174762 X 24 = 3MB"},
+                      SettingCase{"pht 1\n", "pht 43690 X 24 = 0MB"},
+                      SettingCase{"ht 2048\n", "Error (size must be 0 to 2047 MB): ht 2048"},
+                      SettingCase{"eht -1\n", "Error (size must be 0 to 2048 MB): eht -1"}));
+
+TEST(Settings, SilentSwitchesSayNothing) {
+    EXPECT_TRUE(conversation_is(
+        {}, talk("resign 700\npvstyle 1\negbb_path /tmp/x/\negbb_cache_size 8\n"
+                 "egbb_load_type 3\nbook off\nbook\nbook on\nlog off\nlog maybe\n")));
+}
+
+TEST(Help, FiftyEntriesWithTheTwoLongOnesFollowedByAnEmptyLine) {
+    const Lines lines = talk("help\n");
+    // Entry 5 spans 7 lines with its empty one, entry 11 spans 6.
+    ASSERT_EQ(lines.size(), 50u + 6u + 5u);
+    EXPECT_EQ(lines.front(), ". -- Send a search status update while analyzing.");
+    EXPECT_EQ(lines.back(), "xboard -- Request xboard mode (the default).");
+    EXPECT_EQ(lines[4], "build <pgn> <book> <size> <half_plies> <color>");
+    EXPECT_EQ(lines[8], "");
+    EXPECT_EQ(lines[10], "");
+    EXPECT_EQ(lines[11], "book <on/off> -- Turns book usage on/off.");
+}
+
+TEST(Help, IsNotCopiedToTheLog) {
+    engine_run::EngineDir dir;
+    dir.write("tavorin.ini", "log on\n");
+    (void)dir.run("help\nname Zed\n");
+    const std::string log = dir.read("log/log000.txt");
+    EXPECT_NE(log.find("Hello Zed!"), std::string::npos);
+    EXPECT_EQ(log.find("Produce this listing"), std::string::npos);
+}
+
+TEST(GameRecord, ResultWritesTheGameToTheLog) {
+    engine_run::EngineDir dir;
+    dir.write("tavorin.ini", "log on\n");
+    (void)dir.run("new\nforce\ne2e4\ne7e5\ng1f3\nresult 1-0 {White resigns... no}\n");
+    const std::string log = dir.read("log/log000.txt");
+    EXPECT_NE(log.find("\n[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\"]\n"
+                       "\n1.e2e4 e7e5 2.g1f3 \n\n"),
+              std::string::npos)
+        << log;
+}
+
+TEST(GameRecord, AGameSetUpWithBlackToMoveStartsWithTheEllipsis) {
+    engine_run::EngineDir dir;
+    dir.write("tavorin.ini", "log on\n");
+    (void)dir.run(
+        "setboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\nforce\n"
+        "d7d5\nc2c4\nresult *\n");
+    const std::string log = dir.read("log/log000.txt");
+    EXPECT_NE(log.find("\n1... d7d5 2.c2c4 \n\n"), std::string::npos) << log;
+}
+
+TEST(ConfigFile, IsOneCommandListAndEndsAtQuit) {
+    const std::string ini = "ht\n64\n# ht 1\n/ ht 2\n\nname\nb#o/b\nquit\nname never\n";
+    EXPECT_TRUE(conversation_is({"ht 1048576 X 64 = 64MB", "Hello b#o/b!", "Bye Bye"},
+                                talk("name input\n", ini)));
+}
+
+TEST(ConfigFile, CommandsNeedNotEndTheirLine) {
+    EXPECT_TRUE(conversation_is({"Hello a!", "Error (unknown command): x", "eht 524288 X 16 = 8MB"},
+                                talk("", "name a x eht\n8\n")));
+}
+
+// The line buffer cannot hold such a FEN; the configuration file can.
+TEST(Setboard, OverlongFenIsRefused) {
+    const std::string fen = std::string(200, '8') + " " + std::string(60, 'w') + " - -";
+    EXPECT_TRUE(conversation_is(join({{"tellusererror Illegal position"}, START}),
+                                talk("d\n", "setboard " + fen + "\n")));
+}
+
+TEST(Mirror, FlipsTheBoardAndCutsTheHistory) {
+    const Lines lines = talk("new\nforce\ne2e4\nmirror\nundo\nd\nhistory\n");
+    EXPECT_TRUE(conversation_is(diagram({"rnbqkbnr", "pppp_ppp", "________", "____p___", "________",
+                                         "________", "PPPPPPPP", "RNBQKBNR"}),
+                                lines));
+}
+
+TEST(History, ListsTheMovesOfTheGame) {
+    const Lines lines = talk("new\nforce\ne2e4\ne7e5\nhistory\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(conversation_is({"0. e2 e4 P _ _ ep = 0 cst=0 cst=15 ep=a1 fif=0 chk=0 hkey 0x*",
+                                 "1. e7 e5 p _ _ ep = 0 cst=0 cst=15 ep=e3 fif=0 chk=0 hkey 0x*"},
+                                lines));
+}
+
+TEST(Moves, TwentyInTheStartPosition) {
+    const Lines lines = talk("new\nmoves\n");
+    ASSERT_EQ(lines.size(), 20u);
+    EXPECT_EQ(lines.front(), "g1 h3 N _ _ ep = 0 cst=0");
+}
+
+// A long game fills the history; further moves are refused instead of overrunning it.
+TEST(HistoryCapacity, MovesBeyondTheLastRecordAreRefused) {
+    std::string input = "setboard 4k3/8/8/8/8/8/8/4K1N1 w - - 0 364\nforce\n";
+    const char* cycle[] = {"g1f3", "e8d8", "f3g1", "d8e8"};
+    int made = 0;
+    for (; made < 202; ++made) input += std::string(cycle[made % 4]) + "\n";
+    // Refused at the last record; after an undo the taken-back move fits again.
+    input += std::string(cycle[made % 4]) + "\nundo\n" + cycle[(made - 1) % 4] + "\n";
+    const Lines lines = talk(input);
+    EXPECT_TRUE(
+        conversation_is({"Error (game history full): " + std::string(cycle[made % 4])}, lines));
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// A conversation with the real binary: what the front end would read back, without the
+// start-up lines and without the search's own chatter (thinking, time and statistics lines),
+// which depends on the search and not on the protocol.
+#pragma once
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/engine_run.h"
+
+namespace transcript {
+
+using Lines = std::vector<std::string>;
+
+inline bool is_search_chatter(const std::string& line) {
+    static const std::regex chatter(R"(^(\d+ -?\d+ |\[|nodes = |lazy_eval = |no moves$).*)");
+    return std::regex_match(line, chatter);
+}
+
+inline bool is_startup_line(const std::string& line) {
+    return line == "feature done=0" || line == "EgbbProbe not Loaded!" ||
+           line == "loading_time = 0s";
+}
+
+inline Lines protocol_lines(const std::string& out) {
+    Lines kept;
+    for (const std::string& line : engine_run::lines_of(out))
+        if (!is_startup_line(line) && !is_search_chatter(line)) kept.push_back(line);
+    return kept;
+}
+
+// The depth limit keeps any search short; the tests are about the protocol.
+inline constexpr const char* QUICK_INI = "sd 2\n";
+
+inline Lines talk(const std::string& input, const std::string& ini = QUICK_INI) {
+    engine_run::EngineDir dir;
+    dir.write("tavorin.ini", ini);
+    return protocol_lines(dir.run(input).out);
+}
+
+// Expected lines may end in '*': then only the text before it must match.
+inline bool line_matches(const std::string& expected, const std::string& actual) {
+    if (!expected.empty() && expected.back() == '*')
+        return actual.compare(0, expected.size() - 1, expected, 0, expected.size() - 1) == 0;
+    return expected == actual;
+}
+
+inline ::testing::AssertionResult conversation_is(const Lines& expected, const Lines& actual) {
+    bool same = expected.size() == actual.size();
+    for (std::size_t i = 0; same && i < expected.size(); ++i)
+        same = line_matches(expected[i], actual[i]);
+    if (same) return ::testing::AssertionSuccess();
+    std::string text = "expected:\n";
+    for (const auto& l : expected) text += "  |" + l + "\n";
+    text += "actual:\n";
+    for (const auto& l : actual) text += "  |" + l + "\n";
+    return ::testing::AssertionFailure() << text;
+}
+
+}  // namespace transcript
