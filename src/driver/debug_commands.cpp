@@ -25,7 +25,7 @@ void skip_words(CommandContext& c, int n) {
 
 }  // namespace
 
-Flow command_help(CommandContext&) {
+Flow handle_help(CommandContext&) {
     // Straight to standard output: the listing is for the terminal, not for the log.
     for (const char* const* t = help_text; *t != nullptr; ++t) {
         std::fputs(*t, stdout);
@@ -35,56 +35,56 @@ Flow command_help(CommandContext&) {
     return Flow::next;
 }
 
-Flow command_d(CommandContext&) {
+Flow handle_d(CommandContext&) {
     print_board(game_searcher);
     return Flow::next;
 }
 
-Flow command_mirror(CommandContext&) {
+Flow handle_mirror(CommandContext&) {
     mirror_board(game_searcher);
     // The records below hply describe the unmirrored game and can no longer be taken back.
     driver_state.history_start = game_searcher.hply;
     return Flow::next;
 }
 
-Flow command_history(CommandContext&) {
+Flow handle_history(CommandContext&) {
     print_history(game_searcher, driver_state.history_start);
     return Flow::next;
 }
 
-Flow command_moves(CommandContext&) {
+Flow handle_moves(CommandContext&) {
     print_legal_moves(game_searcher);
     return Flow::next;
 }
 
-Flow command_build(CommandContext& c) {
+Flow handle_build(CommandContext& c) {
     skip_words(c, 5);
     return not_available("build");
 }
 
-Flow command_merge(CommandContext& c) {
+Flow handle_merge(CommandContext& c) {
     skip_words(c, 5);
     return not_available("merge");
 }
 
-Flow command_perft(CommandContext& c) {
+Flow handle_perft(CommandContext& c) {
     perft_command(game_searcher, c.take_int());
     return Flow::next;
 }
 
-Flow command_score(CommandContext&) {
+Flow handle_score(CommandContext&) {
     command_score(game_searcher);
     return Flow::next;
 }
 
-Flow command_runeval(CommandContext& c) {
+Flow handle_runeval(CommandContext& c) {
     command_runeval(c.take());
     // The game now stands at the start position, set up afresh.
     driver_state.history_start = game_searcher.hply;
     return Flow::next;
 }
 
-Flow command_runsearch(CommandContext& c) {
+Flow handle_runsearch(CommandContext& c) {
     skip_words(c, 1);
     return not_available("runsearch");
 }

@@ -3,14 +3,14 @@
 
 #include "driver/command_context.h"
 
-Flow command_help(CommandContext& c);
-Flow command_d(CommandContext& c);
-Flow command_mirror(CommandContext& c);
-Flow command_history(CommandContext& c);
-Flow command_moves(CommandContext& c);
-Flow command_build(CommandContext& c);
-Flow command_merge(CommandContext& c);
-Flow command_perft(CommandContext& c);
-Flow command_score(CommandContext& c);
-Flow command_runeval(CommandContext& c);
-Flow command_runsearch(CommandContext& c);
+Flow handle_help(CommandContext& c);
+Flow handle_d(CommandContext& c);
+Flow handle_mirror(CommandContext& c);
+Flow handle_history(CommandContext& c);
+Flow handle_moves(CommandContext& c);
+Flow handle_build(CommandContext& c);
+Flow handle_merge(CommandContext& c);
+Flow handle_perft(CommandContext& c);
+Flow handle_score(CommandContext& c);
+Flow handle_runeval(CommandContext& c);
+Flow handle_runsearch(CommandContext& c);

@@ -98,7 +98,7 @@ Flow ponder_reply(bool made, Move m) {
 
 }  // namespace
 
-Flow command_protover(CommandContext& c) {
+Flow handle_protover(CommandContext& c) {
     c.take();
     print_out(
         "feature sigint=0 sigterm=0 setboard=1 draw=0 colors=0 name=1 myname=\"Tavorin_%s\"\n",
@@ -108,21 +108,21 @@ Flow command_protover(CommandContext& c) {
     return Flow::next;
 }
 
-Flow command_ignore(CommandContext&) {
+Flow handle_ignore(CommandContext&) {
     return Flow::next;
 }
 
-Flow command_skip_word(CommandContext& c) {
+Flow handle_skip_word(CommandContext& c) {
     c.take();
     return Flow::next;
 }
 
-Flow command_move_now(CommandContext&) {
+Flow handle_move_now(CommandContext&) {
     search_control.abort_search = true;
     return Flow::next;
 }
 
-Flow command_status(CommandContext&) {
+Flow handle_status(CommandContext&) {
     if (!searching() || search_control.abort_search) return Flow::next;
     const Searcher& root = root_searcher();
     const StackEntry& e = root.stack[0];
@@ -132,24 +132,24 @@ Flow command_status(CommandContext&) {
     return Flow::next;
 }
 
-Flow command_name(CommandContext& c) {
+Flow handle_name(CommandContext& c) {
     print_out("Hello %s!\n", c.take());
     return Flow::next;
 }
 
-Flow command_st(CommandContext& c) {
+Flow handle_st(CommandContext& c) {
     chess_clock.fixed_time = scaled(c.take_int(), 1000);
     chess_clock.max_depth = NO_DEPTH_LIMIT;
     return Flow::next;
 }
 
-Flow command_sd(CommandContext& c) {
+Flow handle_sd(CommandContext& c) {
     chess_clock.max_depth = c.take_int();
     chess_clock.fixed_time = NO_FIXED_TIME;
     return Flow::next;
 }
 
-Flow command_level(CommandContext& c) {
+Flow handle_level(CommandContext& c) {
     chess_clock.moves_per_control = c.take_int();
     const std::int32_t base = base_time_ms(c.take());
     chess_clock.engine_time = chess_clock.opponent_time = base;
@@ -159,37 +159,37 @@ Flow command_level(CommandContext& c) {
     return Flow::next;
 }
 
-Flow command_time(CommandContext& c) {
+Flow handle_time(CommandContext& c) {
     chess_clock.engine_time = scaled(c.take_int(), 10);
     return Flow::next;
 }
 
-Flow command_otim(CommandContext& c) {
+Flow handle_otim(CommandContext& c) {
     chess_clock.opponent_time = scaled(c.take_int(), 10);
     return Flow::next;
 }
 
-Flow command_hard(CommandContext&) {
+Flow handle_hard(CommandContext&) {
     driver_state.ponder_enabled = true;
     return Flow::next;
 }
 
-Flow command_easy(CommandContext&) {
+Flow handle_easy(CommandContext&) {
     driver_state.ponder_enabled = false;
     return Flow::next;
 }
 
-Flow command_force(CommandContext&) {
+Flow handle_force(CommandContext&) {
     driver_state.engine_side = 2;
     return Flow::next;
 }
 
-Flow command_exit(CommandContext&) {
+Flow handle_exit(CommandContext&) {
     driver_state.analysis_mode = false;
     return chess_clock.infinite ? Flow::stop : Flow::next;
 }
 
-Flow command_result(CommandContext& c) {
+Flow handle_result(CommandContext& c) {
     search_control.abort_search = true;
     driver_state.game_result = result_from_word(c.take());
     while (c.has_word()) c.take();  // the comment after the result
@@ -197,20 +197,20 @@ Flow command_result(CommandContext& c) {
     return Flow::next;
 }
 
-Flow command_quit(CommandContext&) {
+Flow handle_quit(CommandContext&) {
     print_out("Bye Bye\n");
     driver_state.quit_requested = true;
     return Flow::stop;
 }
 
-Flow command_new(CommandContext&) {
+Flow handle_new(CommandContext&) {
     set_start_position(game());
     new_game_position();
     driver_state.engine_side = 1;
     return Flow::next;
 }
 
-Flow command_setboard(CommandContext& c) {
+Flow handle_setboard(CommandContext& c) {
     char fen[256] = "";
     std::size_t len = 0;
     bool fits = true;
@@ -228,18 +228,18 @@ Flow command_setboard(CommandContext& c) {
     return Flow::next;
 }
 
-Flow command_undo(CommandContext&) {
+Flow handle_undo(CommandContext&) {
     take_back_one();
     return Flow::next;
 }
 
-Flow command_remove(CommandContext&) {
+Flow handle_remove(CommandContext&) {
     take_back_one();
     take_back_one();
     return Flow::next;
 }
 
-Flow command_go(CommandContext& c) {
+Flow handle_go(CommandContext& c) {
     driver_state.engine_side = game().player;
     // A search already running is never joined by a second one from inside it.
     if (searching()) return analysis_rule(c);
@@ -248,7 +248,7 @@ Flow command_go(CommandContext& c) {
     return Flow::next;
 }
 
-Flow command_analyze(CommandContext& c) {
+Flow handle_analyze(CommandContext& c) {
     driver_state.analysis_mode = true;
     if (searching()) return analysis_rule(c);
     return start_analysis(c);

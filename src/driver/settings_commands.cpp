@@ -36,7 +36,7 @@ std::uint32_t round_up_pow2(std::uint32_t bytes) {
     return p;
 }
 
-Flow command_ht(CommandContext& c) {
+Flow handle_ht(CommandContext& c) {
     const std::int32_t mb = c.take_int();
     if (!size_in_range("ht", mb, MAX_TT_MB)) return Flow::next;
     const std::int32_t bytes_per_table = static_cast<std::int32_t>(mb * MB / 2);
@@ -48,58 +48,58 @@ Flow command_ht(CommandContext& c) {
     return Flow::next;
 }
 
-Flow command_eht(CommandContext& c) {
+Flow handle_eht(CommandContext& c) {
     command_eht(c.take_int());
     return Flow::next;
 }
 
-Flow command_pht(CommandContext& c) {
+Flow handle_pht(CommandContext& c) {
     command_pht(c.take_int());
     return Flow::next;
 }
 
-Flow command_resign(CommandContext& c) {
+Flow handle_resign(CommandContext& c) {
     driver_state.resign_value = c.take_int();
     return Flow::next;
 }
 
-Flow command_mt(CommandContext& c) {
+Flow handle_mt(CommandContext& c) {
     const std::int32_t n = c.take_int();
     (void)n;  // worker threads start and stop with the parallel search
     print_out("processors [%d]\n", n_processors);
     return Flow::next;
 }
 
-Flow command_egbb_path(CommandContext& c) {
+Flow handle_egbb_path(CommandContext& c) {
     const char* w = c.take();
     std::strncpy(egbb_path, w, EGBB_PATH_SIZE - 1);
     egbb_path[EGBB_PATH_SIZE - 1] = '\0';
     return Flow::next;
 }
 
-Flow command_egbb_cache_size(CommandContext& c) {
+Flow handle_egbb_cache_size(CommandContext& c) {
     egbb_cache_size = c.take_int();
     return Flow::next;
 }
 
-Flow command_egbb_load_type(CommandContext& c) {
+Flow handle_egbb_load_type(CommandContext& c) {
     egbb_load_type = c.take_int();
     return Flow::next;
 }
 
-Flow command_book(CommandContext& c) {
+Flow handle_book(CommandContext& c) {
     if (c.has_word()) take_switch(c, driver_state.book_enabled);
     return Flow::next;
 }
 
-Flow command_log(CommandContext& c) {
+Flow handle_log(CommandContext& c) {
     bool on = driver_state.log_enabled;
     take_switch(c, on);
     driver_state.log_enabled = on;
     return Flow::next;
 }
 
-Flow command_pvstyle(CommandContext& c) {
+Flow handle_pvstyle(CommandContext& c) {
     driver_state.pv_style = c.take_int();
     return Flow::next;
 }

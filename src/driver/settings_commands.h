@@ -15,14 +15,14 @@ extern TableSizes table_sizes;
 // Smallest power of two not below the byte count (1 for 0 and 1).
 [[nodiscard]] std::uint32_t round_up_pow2(std::uint32_t bytes);
 
-Flow command_ht(CommandContext& c);
-Flow command_pht(CommandContext& c);
-Flow command_eht(CommandContext& c);
-Flow command_resign(CommandContext& c);
-Flow command_mt(CommandContext& c);
-Flow command_egbb_path(CommandContext& c);
-Flow command_egbb_cache_size(CommandContext& c);
-Flow command_egbb_load_type(CommandContext& c);
-Flow command_book(CommandContext& c);
-Flow command_log(CommandContext& c);
-Flow command_pvstyle(CommandContext& c);
+Flow handle_ht(CommandContext& c);
+Flow handle_pht(CommandContext& c);
+Flow handle_eht(CommandContext& c);
+Flow handle_resign(CommandContext& c);
+Flow handle_mt(CommandContext& c);
+Flow handle_egbb_path(CommandContext& c);
+Flow handle_egbb_cache_size(CommandContext& c);
+Flow handle_egbb_load_type(CommandContext& c);
+Flow handle_book(CommandContext& c);
+Flow handle_log(CommandContext& c);
+Flow handle_pvstyle(CommandContext& c);

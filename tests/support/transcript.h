@@ -3,7 +3,7 @@
 // which depends on the search and not on the protocol.
 #pragma once
 
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -13,9 +13,19 @@ namespace transcript {
 
 using Lines = std::vector<std::string>;
 
+// A thinking line starts with the depth and the score: "7 -35 120 45678 e2-e4 ...".
+inline bool is_thinking_line(const std::string& line) {
+    std::size_t i = 0;
+    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i;
+    if (i == 0 || i >= line.size() || line[i] != ' ') return false;
+    ++i;
+    if (i < line.size() && line[i] == '-') ++i;
+    return i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]));
+}
+
 inline bool is_search_chatter(const std::string& line) {
-    static const std::regex chatter(R"(^(\d+ -?\d+ |\[|nodes = |lazy_eval = |no moves$).*)");
-    return std::regex_match(line, chatter);
+    return is_thinking_line(line) || line.rfind("[", 0) == 0 || line.rfind("nodes = ", 0) == 0 ||
+           line.rfind("lazy_eval = ", 0) == 0 || line == "no moves";
 }
 
 inline bool is_startup_line(const std::string& line) {
