@@ -1,10 +1,32 @@
 // The "perft" command through the real binary's standard input and output.
-#include <regex>
+#include <cctype>
 #include <string>
 
 #include "support/engine_run.h"
 
 namespace {
+
+// Replaces the seconds of every "time N.NN sec" line by "T", checking their form.
+std::string mask_times(const std::string& out) {
+    std::string masked;
+    std::size_t at = 0;
+    for (std::size_t p; (p = out.find("time ", at)) != std::string::npos;) {
+        std::size_t q = p + 5;
+        while (q < out.size() && std::isdigit(static_cast<unsigned char>(out[q]))) ++q;
+        const bool digits_before = q > p + 5;
+        const bool two_after = q + 3 <= out.size() && out[q] == '.' &&
+                               std::isdigit(static_cast<unsigned char>(out[q + 1])) &&
+                               std::isdigit(static_cast<unsigned char>(out[q + 2]));
+        masked += out.substr(at, p + 5 - at);
+        if (digits_before && two_after) {
+            masked += "T";
+            at = q + 3;
+        } else {
+            at = p + 5;
+        }
+    }
+    return masked + out.substr(at);
+}
 
 TEST(PerftTranscript, DotsCountAndTime) {
     const engine_run::EngineDir dir;
@@ -15,11 +37,9 @@ TEST(PerftTranscript, DotsCountAndTime) {
         "perft 1\n"
         "quit\n");
     ASSERT_EQ(r.status, 0);
-    const std::regex want(
-        "\\.{20}\nnodes 400\ntime \\d+\\.\\d\\d sec\n"
-        "\\.{3}\nnodes 126\ntime \\d+\\.\\d\\d sec\n"
-        "\nnodes 3\ntime \\d+\\.\\d\\d sec\n");
-    EXPECT_TRUE(std::regex_search(r.out, want)) << r.out;
+    const std::string want = std::string(20, '.') + "\nnodes 400\ntime T sec\n" +
+                             "...\nnodes 126\ntime T sec\n" + "\nnodes 3\ntime T sec\n";
+    EXPECT_NE(mask_times(r.out).find(want), std::string::npos) << r.out;
 }
 
 TEST(PerftTranscript, ImpossibleDepthsAreRefused) {
