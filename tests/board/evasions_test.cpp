@@ -138,6 +138,24 @@ TEST(Evasions, ExactInShallowTrees) {
     }
 }
 
+// Random placements reach set-up positions no game from the usual openings shows:
+// checks recorded by set-up, odd en-passant squares, many queens.
+TEST(Evasions, ExactOnRandomPlacements) {
+    Searcher& s = board();
+    std::mt19937 rng(31337);
+    int accepted = 0, in_check = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const std::string fen = test_oracle::random_placement_fen(rng, 1 + i % 20);
+        if (set_position(s, fen) != SetupResult::ok) continue;
+        ++accepted;
+        in_check += s.in_check();
+        walk(s, 1);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(accepted, 1500);
+    EXPECT_GT(in_check, 300);
+}
+
 TEST(Evasions, DocumentedOrder) {
     // King steps first in the fixed step order (e2 stays attacked), then the knight.
     EXPECT_EQ(generate(at("4r2k/8/8/8/8/2N5/8/4K3 w - - 0 1"), gen_evasions),

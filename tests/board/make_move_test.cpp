@@ -90,37 +90,59 @@ std::array<std::vector<int>, 14> lists_after(const test_oracle::Snapshot& before
     return lists;
 }
 
-// Every pseudo-legal move of every position along long random games: after make the
-// derived state equals a rebuild and the check status is exact; unmake restores all.
-TEST(MakeUnmake, MatchesRebuildAlongRandomGames) {
-    Searcher& s = game();
+struct MoveTally {
     long made = 0, checks = 0, double_checks = 0, ep = 0, castles = 0, promotions = 0;
-    test_oracle::play_random_games(s, 12345, 120, 120, [&](Searcher& pos) {
-        ASSERT_TRUE(matches_rebuild(pos));
-        const test_oracle::Snapshot before = snapshot(pos);
-        for (Move m : test_oracle::pseudo_legal(pos)) {
-            do_move(pos, m);
-            ++made;
-            ASSERT_TRUE(matches_rebuild(pos)) << std::hex << m;
-            ASSERT_EQ(snapshot(pos).lists, lists_after(before, m, pos.opponent)) << std::hex << m;
-            ASSERT_TRUE(check_status_exact(pos)) << last_fen();
-            const int c = pos.hist[pos.hply - 1].checks;
-            checks += c != 0;
-            double_checks += c >= 3;
-            ep += is_ep(m);
-            castles += is_castle(m);
-            promotions += move_promote(m) != 0;
-            undo_move(pos);
-            ASSERT_TRUE(same_position(snapshot(pos), before)) << std::hex << m;
-        }
-    });
+};
+
+// Every pseudo-legal move of pos: after make the derived state equals a rebuild, the
+// lists keep their order and the check status is exact; unmake restores everything.
+void check_every_move(Searcher& pos, MoveTally& n) {
+    ASSERT_TRUE(matches_rebuild(pos));
+    const test_oracle::Snapshot before = snapshot(pos);
+    for (Move m : test_oracle::pseudo_legal(pos)) {
+        do_move(pos, m);
+        ++n.made;
+        ASSERT_TRUE(matches_rebuild(pos)) << std::hex << m;
+        ASSERT_EQ(snapshot(pos).lists, lists_after(before, m, pos.opponent)) << std::hex << m;
+        ASSERT_TRUE(check_status_exact(pos)) << last_fen();
+        const int c = pos.hist[pos.hply - 1].checks;
+        n.checks += c != 0;
+        n.double_checks += c >= 3;
+        n.ep += is_ep(m);
+        n.castles += is_castle(m);
+        n.promotions += move_promote(m) != 0;
+        undo_move(pos);
+        ASSERT_TRUE(same_position(snapshot(pos), before)) << std::hex << m;
+    }
+}
+
+TEST(MakeUnmake, MatchesRebuildAlongRandomGames) {
+    MoveTally n;
+    test_oracle::play_random_games(game(), 12345, 120, 120,
+                                   [&](Searcher& pos) { check_every_move(pos, n); });
     // The games must actually exercise the special moves.
-    EXPECT_GT(made, 60000);
-    EXPECT_GT(checks, 3000);
-    EXPECT_GT(double_checks, 8);
-    EXPECT_GT(ep, 25);
-    EXPECT_GT(castles, 150);
-    EXPECT_GT(promotions, 600);
+    EXPECT_GT(n.made, 60000);
+    EXPECT_GT(n.checks, 3000);
+    EXPECT_GT(n.double_checks, 8);
+    EXPECT_GT(n.ep, 25);
+    EXPECT_GT(n.castles, 150);
+    EXPECT_GT(n.promotions, 600);
+}
+
+TEST(MakeUnmake, MatchesRebuildOnRandomPlacements) {
+    Searcher& s = game();
+    std::mt19937 rng(4242);
+    MoveTally n;
+    for (int i = 0; i < 1500; ++i) {
+        if (set_position(s, test_oracle::random_placement_fen(rng, 1 + i % 20)) != SetupResult::ok)
+            continue;
+        check_every_move(s, n);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(n.made, 10000);
+    EXPECT_GT(n.ep, 20);
+    EXPECT_GT(n.castles, 20);
+    EXPECT_GT(n.checks, 500);
 }
 
 // Game moves nest as deep as a game goes; undoing them all returns the start exactly.

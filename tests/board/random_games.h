@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "board/fen.h"
@@ -74,6 +75,72 @@ inline void play_random_games(Searcher& s, std::uint32_t seed, int games, int ma
             do_game_move(s, pool[rng() % pool.size()]);
         }
     }
+}
+
+}  // namespace test_oracle
+
+namespace test_oracle {
+
+// FEN of a random placement: both kings and up to `men` other men, pawns off the back
+// ranks, random side, all castling rights (set-up drops those without king and rook at
+// home) and, when one fits, an en-passant square behind a pawn that may just have
+// double-stepped.
+inline std::string random_placement_fen(std::mt19937& rng, int men) {
+    char cells[64];
+    for (char& c : cells) c = '.';
+    const char* const kinds = "QRBNPqrbnpPPpp";
+    const auto place = [&](char piece) {
+        for (;;) {
+            const int i = static_cast<int>(rng() % 64);
+            const bool pawn = piece == 'P' || piece == 'p';
+            if (cells[i] != '.' || (pawn && (i < 8 || i >= 56))) continue;
+            cells[i] = piece;
+            return i;
+        }
+    };
+    // Half the time kings and rooks start at home, so that castling comes up.
+    if (rng() % 2 == 0) {
+        cells[4] = 'K';
+        cells[60] = 'k';
+        for (int corner : {0, 7, 56, 63})
+            if (rng() % 2 == 0) cells[corner] = corner < 8 ? 'R' : 'r';
+    } else {
+        place('K');
+        place('k');
+    }
+    const int n = static_cast<int>(rng() % static_cast<unsigned>(men + 1));
+    for (int i = 0; i < n; ++i) place(kinds[rng() % 14]);
+    const bool white = rng() % 2 == 0;
+    std::string ep = "-";
+    // White to move: a black pawn on rank 5 with rank 6 and 7 above it empty.
+    for (int file = 0; file < 8 && ep == "-"; ++file) {
+        const int r5 = white ? 4 : 3, r6 = white ? 5 : 2, r7 = white ? 6 : 1;
+        if (cells[r5 * 8 + file] == (white ? 'p' : 'P') && cells[r6 * 8 + file] == '.' &&
+            cells[r7 * 8 + file] == '.' && rng() % 2 == 0) {
+            ep = std::string(1, static_cast<char>('a' + file)) + static_cast<char>('1' + r6);
+            // Usually with a pawn beside it that can take.
+            const int side = file == 0 ? 1 : file == 7 ? -1 : (rng() % 2 ? 1 : -1);
+            char& beside = cells[r5 * 8 + file + side];
+            if (beside == '.' && rng() % 4 != 0) beside = white ? 'P' : 'p';
+        }
+    }
+    std::string fen;
+    for (int rank = 7; rank >= 0; --rank) {
+        int gap = 0;
+        for (int file = 0; file < 8; ++file) {
+            const char c = cells[rank * 8 + file];
+            if (c == '.') {
+                ++gap;
+                continue;
+            }
+            if (gap) fen += static_cast<char>('0' + gap);
+            gap = 0;
+            fen += c;
+        }
+        if (gap) fen += static_cast<char>('0' + gap);
+        if (rank) fen += '/';
+    }
+    return fen + (white ? " w" : " b") + " KQkq " + ep + " 0 1";
 }
 
 }  // namespace test_oracle
