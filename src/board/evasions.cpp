@@ -187,11 +187,13 @@ void discovering_pawn_pushes(const Searcher& s, MoveWriter& out, int e) {
     }
 }
 
-void knight_checks(const Searcher& s, MoveWriter& out, int e) {
+void knight_checks(const Searcher& s, MoveWriter& out, int e, Bitboard occ) {
     const int code = KNIGHT + 6 * s.player;
+    const Bitboard checking = knight_attacks[sq64(e)] & ~occ;
     for (const PieceNode* n = s.piece_list[code]; n; n = n->next) {
         const int f = n->sq;
         const bool disc = discovers(s, f, e) != 0;
+        if (!disc && (knight_attacks[sq64(f)] & checking) == 0) continue;
         for (int step : KNIGHT_STEPS) {
             const int t = f + step;
             if (s.board[t] != EMPTY) continue;
@@ -200,16 +202,23 @@ void knight_checks(const Searcher& s, MoveWriter& out, int e) {
     }
 }
 
+// checking: the empty or occupied squares from which a man of this kind would attack
+// the enemy king on the current board. A man that is no discoverer and reaches none of
+// them is skipped without walking its rays.
 template <int N>
-void slider_checks(const Searcher& s, MoveWriter& out, int e, int code, const int (&dirs)[N]) {
-    const int bit = piece_mask[code];
+void slider_checks(const Searcher& s, MoveWriter& out, int e, int code, const int (&dirs)[N],
+                   Bitboard checking, Bitboard occ) {
+    const int type = piece_type[code];
     for (const PieceNode* n = s.piece_list[code]; n; n = n->next) {
-        const int f = n->sq;
+        const int f = n->sq, f64 = sq64(f);
         const bool disc = discovers(s, f, e) != 0;
+        const Bitboard reach = type == BISHOP ? bishop_attacks(f64, occ)
+                               : type == ROOK ? rook_attacks(f64, occ)
+                                              : queen_attacks(f64, occ);
+        if (!disc && (reach & checking & ~occ) == 0) continue;
         for (int step : dirs) {
             for (int t = f + step; s.board[t] == EMPTY; t += step) {
-                if (disc || ((diff_table(t - e).mask & bit) && !is_blocked(s, t, e)))
-                    out.add(make_move(f, t, code));
+                if (disc || (checking & square_bit[t])) out.add(make_move(f, t, code));
             }
         }
     }
@@ -244,9 +253,11 @@ void gen_checks(Searcher& s) {
     const int e = s.king_square(s.opponent), off = 6 * s.player;
     direct_pawn_checks(s, out, e);
     discovering_pawn_pushes(s, out, e);
-    knight_checks(s, out, e);
-    slider_checks(s, out, e, WBISHOP + off, BISHOP_DIRS);
-    slider_checks(s, out, e, WROOK + off, ROOK_DIRS);
-    slider_checks(s, out, e, WQUEEN + off, KING_STEPS);
+    const Bitboard occ = s.piece_bits[0] | s.piece_bits[1] | s.pawn_bits[0] | s.pawn_bits[1];
+    knight_checks(s, out, e, occ);
+    const Bitboard diagonal = bishop_attacks(sq64(e), occ), straight = rook_attacks(sq64(e), occ);
+    slider_checks(s, out, e, WBISHOP + off, BISHOP_DIRS, diagonal, occ);
+    slider_checks(s, out, e, WROOK + off, ROOK_DIRS, straight, occ);
+    slider_checks(s, out, e, WQUEEN + off, KING_STEPS, diagonal | straight, occ);
     discovering_king_moves(s, out, e);
 }
