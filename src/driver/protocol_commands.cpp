@@ -132,8 +132,11 @@ Flow handle_status(CommandContext&) {
     return Flow::next;
 }
 
+// The opponent's name is the rest of its line and may hold several words; none of them may
+// run as a command or a move.
 Flow handle_name(CommandContext& c) {
     print_out("Hello %s!\n", c.take());
+    while (c.has_word()) c.take();
     return Flow::next;
 }
 

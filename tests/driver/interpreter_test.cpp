@@ -81,7 +81,7 @@ TEST_F(Interpreter, ForceGoAndNewSetTheEngineSide) {
 
 TEST_F(Interpreter, QuitStopsTheListAndTheRestIsNotRun) {
     bool result = true;
-    EXPECT_EQ(run("name a quit name b", &result), "Hello a!\nBye Bye\n");
+    EXPECT_EQ(run("ht 0 quit ht 1", &result), "ht 0 X 64 = 0MB\nBye Bye\n");
     EXPECT_FALSE(result);
     driver_state.quit_requested = false;
 }

@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
              "computer\npost\nnopost\nrandom\nhard\neasy\ntime 100\notim 100\n",
              {}},
         Case{"Name", "name Alice\n", {"Hello Alice!"}},
+        Case{"NameOfSeveralWordsRunsNoneOfThem", "name Deep go e2e4 quit\nd\n",
+             join({{"Hello Deep!"}, START})},
         Case{"EngineAnswersAUserMove", "new\ne2e4\n", {"move *"}},
         Case{"NoAnswerInForceMode", "new\nforce\ne2e4\nd\n", AFTER_E4},
         Case{"UpperCaseMove", "new\nforce\nE2E4\nd\n", AFTER_E4},
@@ -237,14 +239,16 @@ TEST(GameRecord, AGameSetUpWithBlackToMoveStartsWithTheEllipsis) {
 }
 
 TEST(ConfigFile, IsOneCommandListAndEndsAtQuit) {
-    const std::string ini = "ht\n64\n# ht 1\n/ ht 2\n\nname\nb#o/b\nquit\nname never\n";
-    EXPECT_TRUE(conversation_is({"ht 1048576 X 64 = 64MB", "Hello b#o/b!", "Bye Bye"},
+    const std::string ini = "ht\n64\n# ht 1\n/ ht 2\n\nht\n1\nquit\nht 0\n";
+    EXPECT_TRUE(conversation_is({"ht 1048576 X 64 = 64MB", "ht 16384 X 64 = 1MB", "Bye Bye"},
                                 talk("name input\n", ini)));
 }
 
+// A number sign or slash inside a line is part of a word.
 TEST(ConfigFile, CommandsNeedNotEndTheirLine) {
-    EXPECT_TRUE(conversation_is({"Hello a!", "Error (unknown command): x", "eht 524288 X 16 = 8MB"},
-                                talk("", "name a x eht\n8\n")));
+    EXPECT_TRUE(
+        conversation_is({"ht 16384 X 64 = 1MB", "Error (unknown command): x#y", "Hello b#o/b!"},
+                        talk("", "ht\n1 x#y name b#o/b\n")));
 }
 
 // The line buffer cannot hold such a FEN; the configuration file can.

@@ -63,11 +63,11 @@ TEST(Startup, MissingConfigurationFileEndsTheProgramBeforeTheLoader) {
 TEST(Startup, ConfigurationThenLoaderThenArgumentsThenInput) {
     EngineDir dir;
     dir.write("tavorin.ini", "from_ini\n");
-    const auto r = dir.run("from_input\n", {"name", "first", "name", "second"});
+    const auto r = dir.run("from_input\n", {"ht", "1", "ht", "0"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.lines(), (Lines{"feature done=0", "Error (unknown command): from_ini",
-                                "EgbbProbe not Loaded!", "loading_time = 0s", "Hello first!",
-                                "Hello second!", "Error (unknown command): from_input"}));
+                                "EgbbProbe not Loaded!", "loading_time = 0s", "ht 16384 X 64 = 1MB",
+                                "ht 0 X 64 = 0MB", "Error (unknown command): from_input"}));
 }
 
 TEST(Startup, QuitOnTheCommandLineEndsBeforeInput) {
