@@ -127,34 +127,74 @@ void en_passant_evasions(const Searcher& s, MoveWriter& out, int k, int b) {
     }
 }
 
-inline bool reaches(const Searcher& s, int code, int n, int sq) {
-    if (!(diff_table(sq - n).mask & piece_mask[code])) return false;
-    return piece_type[code] == KNIGHT || !is_blocked(s, n, sq);
+// Squares the man of code c on f attacks on the current board.
+inline Bitboard attack_set(int c, int f, Bitboard occ) {
+    switch (piece_type[c]) {
+        case KNIGHT:
+            return knight_attacks[sq64(f)];
+        case BISHOP:
+            return bishop_attacks(sq64(f), occ);
+        case ROOK:
+            return rook_attacks(sq64(f), occ);
+        default:
+            return queen_attacks(sq64(f), occ);
+    }
 }
 
+// Blocks on the squares between king and checker (from the king outwards), then the
+// capture of the checker. Men reaching none of these squares are passed over before the
+// costlier pin test.
 void piece_evasions(const Searcher& s, MoveWriter& out, int k, const Checkers& ch) {
     const int off = 6 * s.player;
     const int captured = s.board[ch.b];
+    const Bitboard occ = s.piece_bits[0] | s.piece_bits[1] | s.pawn_bits[0] | s.pawn_bits[1];
+    Bitboard targets = square_bit[ch.b];
+    if (ch.z != 0)
+        for (int sq = k - ch.z; sq != ch.b; sq -= ch.z) targets |= square_bit[sq];
     for (int code : {WKNIGHT + off, WBISHOP + off, WROOK + off, WQUEEN + off}) {
         for (const PieceNode* n = s.piece_list[code]; n; n = n->next) {
             const int f = n->sq;
-            if (pin_direction(s, f, s.player) != 0) continue;
+            const Bitboard hits = attack_set(code, f, occ) & targets;
+            if (hits == 0 || pin_direction(s, f, s.player) != 0) continue;
             if (ch.z != 0)
                 for (int sq = k - ch.z; sq != ch.b; sq -= ch.z)
-                    if (reaches(s, code, f, sq)) out.add(make_move(f, sq, code));
-            if (reaches(s, code, f, ch.b)) out.add(make_move(f, ch.b, code, captured));
+                    if (hits & square_bit[sq]) out.add(make_move(f, sq, code));
+            if (hits & square_bit[ch.b]) out.add(make_move(f, ch.b, code, captured));
         }
     }
 }
 
 // --- checking moves ---
 
-// Is the man on p, standing on a line from the enemy king e, shielding it from one of
-// our sliders? Gives the line's step (from e towards p) or 0.
-int discovers(const Searcher& s, int p, int e) {
-    const int step = diff_table(p - e).step;
-    if (step == 0 || first_occupied(s, e, step) != p) return 0;
-    return slider_of(s, first_occupied(s, p, step), s.player, e) ? step : 0;
+// What gen_checks knows about the enemy king e: the occupancy, the squares from which
+// a bishop or a rook would attack it, and our men shielding it from one of our sliders.
+struct CheckTargets {
+    int e;
+    Bitboard occ, diagonal, straight, discoverers;
+};
+
+// Our men first on a line from e whose removal uncovers our bishop, rook or queen.
+Bitboard find_discoverers(const Searcher& s, const CheckTargets& c) {
+    const Bitboard own = s.piece_bits[s.player] | s.pawn_bits[s.player];
+    const int e64 = sq64(c.e);
+    Bitboard found = 0;
+    for (Bitboard b = c.diagonal & own; b; b = clear_lsb(b)) {
+        const Bitboard p = b & (0 - b);
+        const Bitboard x = bishop_attacks(e64, c.occ ^ p) & ~c.diagonal & own;
+        const int type = x ? piece_type[s.board[lsb_square(x)]] : 0;
+        if (type == BISHOP || type == QUEEN) found |= p;
+    }
+    for (Bitboard b = c.straight & own; b; b = clear_lsb(b)) {
+        const Bitboard p = b & (0 - b);
+        const Bitboard x = rook_attacks(e64, c.occ ^ p) & ~c.straight & own;
+        const int type = x ? piece_type[s.board[lsb_square(x)]] : 0;
+        if (type == ROOK || type == QUEEN) found |= p;
+    }
+    return found;
+}
+
+inline bool discovers(const CheckTargets& c, int sq) {
+    return (c.discoverers & square_bit[sq]) != 0;
 }
 
 void direct_pawn_checks(const Searcher& s, MoveWriter& out, int e) {
@@ -173,12 +213,15 @@ void direct_pawn_checks(const Searcher& s, MoveWriter& out, int e) {
     }
 }
 
-void discovering_pawn_pushes(const Searcher& s, MoveWriter& out, int e) {
+// A pawn with the enemy king straight in front of it is left out; one with the king
+// behind it on its file stays in, although its push keeps blocking the line.
+void discovering_pawn_pushes(const Searcher& s, MoveWriter& out, const CheckTargets& c) {
     const int me = s.player, pawn = pawn_code(me), up = pawn_dir[me];
     const int start_rank = me == WHITE ? 1 : 6;
+    if ((c.discoverers & s.pawn_bits[me]) == 0) return;
     for (const PieceNode* n = s.piece_list[pawn]; n; n = n->next) {
-        const int p = n->sq, step = discovers(s, p, e);
-        if (step == 0 || step == -up) continue;
+        const int p = n->sq;
+        if (!discovers(c, p) || diff_table(p - c.e).step == -up) continue;
         const int t = p + up;
         if (s.board[t] != EMPTY || on_last_rank(t, me)) continue;
         out.add(make_move(p, t, pawn));
@@ -187,35 +230,35 @@ void discovering_pawn_pushes(const Searcher& s, MoveWriter& out, int e) {
     }
 }
 
-void knight_checks(const Searcher& s, MoveWriter& out, int e, Bitboard occ) {
+void knight_checks(const Searcher& s, MoveWriter& out, const CheckTargets& c) {
     const int code = KNIGHT + 6 * s.player;
-    const Bitboard checking = knight_attacks[sq64(e)] & ~occ;
+    const Bitboard checking = knight_attacks[sq64(c.e)] & ~c.occ;
     for (const PieceNode* n = s.piece_list[code]; n; n = n->next) {
         const int f = n->sq;
-        const bool disc = discovers(s, f, e) != 0;
+        const bool disc = discovers(c, f);
         if (!disc && (knight_attacks[sq64(f)] & checking) == 0) continue;
         for (int step : KNIGHT_STEPS) {
             const int t = f + step;
             if (s.board[t] != EMPTY) continue;
-            if (disc || (diff_table(e - t).mask & KNIGHT_MASK)) out.add(make_move(f, t, code));
+            if (disc || (checking & square_bit[t])) out.add(make_move(f, t, code));
         }
     }
 }
 
-// checking: the empty or occupied squares from which a man of this kind would attack
-// the enemy king on the current board. A man that is no discoverer and reaches none of
-// them is skipped without walking its rays.
+// checking: the squares from which a man of this kind would attack the enemy king on
+// the current board. A man that is no discoverer and reaches none of them is skipped
+// without walking its rays.
 template <int N>
-void slider_checks(const Searcher& s, MoveWriter& out, int e, int code, const int (&dirs)[N],
-                   Bitboard checking, Bitboard occ) {
+void slider_checks(const Searcher& s, MoveWriter& out, const CheckTargets& c, int code,
+                   const int (&dirs)[N], Bitboard checking) {
     const int type = piece_type[code];
     for (const PieceNode* n = s.piece_list[code]; n; n = n->next) {
         const int f = n->sq, f64 = sq64(f);
-        const bool disc = discovers(s, f, e) != 0;
-        const Bitboard reach = type == BISHOP ? bishop_attacks(f64, occ)
-                               : type == ROOK ? rook_attacks(f64, occ)
-                                              : queen_attacks(f64, occ);
-        if (!disc && (reach & checking & ~occ) == 0) continue;
+        const bool disc = discovers(c, f);
+        const Bitboard reach = type == BISHOP ? bishop_attacks(f64, c.occ)
+                               : type == ROOK ? rook_attacks(f64, c.occ)
+                                              : queen_attacks(f64, c.occ);
+        if (!disc && (reach & checking & ~c.occ) == 0) continue;
         for (int step : dirs) {
             for (int t = f + step; s.board[t] == EMPTY; t += step) {
                 if (disc || (checking & square_bit[t])) out.add(make_move(f, t, code));
@@ -224,10 +267,10 @@ void slider_checks(const Searcher& s, MoveWriter& out, int e, int code, const in
     }
 }
 
-void discovering_king_moves(const Searcher& s, MoveWriter& out, int e) {
-    const int k = s.king_square(s.player), line = discovers(s, k, e);
-    if (line == 0) return;
-    const int king = king_code(s.player);
+void discovering_king_moves(const Searcher& s, MoveWriter& out, const CheckTargets& c) {
+    const int k = s.king_square(s.player);
+    if (!discovers(c, k)) return;
+    const int line = diff_table(k - c.e).step, king = king_code(s.player);
     for (int step : KING_STEPS) {
         if (step == line || step == -line || s.board[k + step] != EMPTY) continue;
         out.add(make_move(k, k + step, king));
@@ -251,13 +294,17 @@ void gen_evasions(Searcher& s) {
 void gen_checks(Searcher& s) {
     MoveWriter out(s);
     const int e = s.king_square(s.opponent), off = 6 * s.player;
+    CheckTargets c;
+    c.e = e;
+    c.occ = s.piece_bits[0] | s.piece_bits[1] | s.pawn_bits[0] | s.pawn_bits[1];
+    c.diagonal = bishop_attacks(sq64(e), c.occ);
+    c.straight = rook_attacks(sq64(e), c.occ);
+    c.discoverers = find_discoverers(s, c);
     direct_pawn_checks(s, out, e);
-    discovering_pawn_pushes(s, out, e);
-    const Bitboard occ = s.piece_bits[0] | s.piece_bits[1] | s.pawn_bits[0] | s.pawn_bits[1];
-    knight_checks(s, out, e, occ);
-    const Bitboard diagonal = bishop_attacks(sq64(e), occ), straight = rook_attacks(sq64(e), occ);
-    slider_checks(s, out, e, WBISHOP + off, BISHOP_DIRS, diagonal, occ);
-    slider_checks(s, out, e, WROOK + off, ROOK_DIRS, straight, occ);
-    slider_checks(s, out, e, WQUEEN + off, KING_STEPS, diagonal | straight, occ);
-    discovering_king_moves(s, out, e);
+    discovering_pawn_pushes(s, out, c);
+    knight_checks(s, out, c);
+    slider_checks(s, out, c, WBISHOP + off, BISHOP_DIRS, c.diagonal);
+    slider_checks(s, out, c, WROOK + off, ROOK_DIRS, c.straight);
+    slider_checks(s, out, c, WQUEEN + off, KING_STEPS, c.diagonal | c.straight);
+    discovering_king_moves(s, out, c);
 }
