@@ -114,7 +114,7 @@ EvalState initial_state(const Searcher& s) {
     st.scale[WHITE] = st.scale[BLACK] = 8;
     st.phase = s.piece_material[WHITE] + s.piece_material[BLACK];
     for (int col = WHITE; col <= BLACK; ++col)
-        st.attack[col] = s.piece_count[make_code(QUEEN, col)] > 0 && s.piece_material[col] > 9;
+        st.attack[col] = king_attack_evaluated(s, col);
     return st;
 }
 

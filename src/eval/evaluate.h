@@ -13,6 +13,11 @@ enum class EvalMode { full = 0, lazy = 1, estimate = 2 };
 // side to move), so children build no estimate from it.
 inline constexpr std::uint16_t EVAL_INEXACT = 1;
 
+// A side's attack on the enemy king counts when it has a queen and more than 9 piece units.
+[[nodiscard]] inline bool king_attack_evaluated(const Searcher& s, int col) {
+    return s.piece_count[make_code(QUEEN, col)] > 0 && s.piece_material[col] > 9;
+}
+
 // Also leaves eval_score, lazy_score and eval_flags in s.current_entry. Reads the parent
 // entry for the lazy estimate; at ply 0 there is none and no estimate is made.
 [[nodiscard]] int evaluate(Searcher& s, EvalMode mode);

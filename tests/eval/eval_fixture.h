@@ -20,13 +20,19 @@
 
 namespace eval_test {
 
-// Slot 0 at the default table sizes, both tables empty.
-inline void fresh_tables() {
-    if (processors[0].eval_hash == nullptr) {
+// Slot 0 gets its tables once per test program, at the default sizes.
+inline bool tables_ready() {
+    static const bool ready = [] {
         eval_hash_mask = 255;
         pawn_hash_mask = 255;
-        ASSERT_TRUE(init_eval_tables());
-    }
+        return init_eval_tables();
+    }();
+    return ready;
+}
+
+// Both tables empty.
+inline void fresh_tables() {
+    ASSERT_TRUE(tables_ready());
     clear_eval_tables();
 }
 
@@ -42,6 +48,7 @@ inline Searcher& searcher() {
 }
 
 inline Searcher& setup(const std::string& fen) {
+    EXPECT_TRUE(tables_ready());
     Searcher& s = searcher();
     const SetupResult r = set_position(s, fen);
     EXPECT_NE(r, SetupResult::illegal) << fen;

@@ -1,0 +1,103 @@
+// The evaluation's commands: table sizes directly, "score" and "runeval" through the binary.
+#include "driver/eval_commands.h"
+
+#include <string>
+
+#include "eval/eval_fixture.h"
+#include "support/engine_run.h"
+
+namespace {
+
+using engine_run::EngineDir;
+
+std::string captured(void (*command)(int), int megabytes) {
+    ::testing::internal::CaptureStdout();
+    command(megabytes);
+    return ::testing::internal::GetCapturedStdout();
+}
+
+class TableSizeCommands : public ::testing::Test {
+   protected:
+    void SetUp() override { eval_test::fresh_tables(); }
+    // Back to the default sizes for the other tests.
+    void TearDown() override {
+        ASSERT_TRUE(resize_eval_tables(256));
+        ASSERT_TRUE(resize_pawn_tables(256));
+    }
+};
+
+TEST_F(TableSizeCommands, EvalHashSizes) {
+    EXPECT_EQ(captured(command_eht, 1), "eht 65536 X 16 = 1MB\n");
+    EXPECT_EQ(eval_hash_mask, 65535u);
+    EXPECT_EQ(captured(command_eht, 8), "eht 524288 X 16 = 8MB\n");
+    EXPECT_EQ(eval_hash_mask, 524287u);
+    EXPECT_EQ(captured(command_eht, 0), "eht 0 X 16 = 0MB\n");
+    EXPECT_EQ(eval_hash_mask, 524287u);  // kept
+    EXPECT_EQ(captured(command_eht, -1), "Error (size must be 0 to 2048 MB): eht -1\n");
+    EXPECT_EQ(captured(command_eht, 2049), "Error (size must be 0 to 2048 MB): eht 2049\n");
+    EXPECT_EQ(eval_hash_mask, 524287u);
+}
+
+TEST_F(TableSizeCommands, PawnHashSizesNeedNotBePowersOfTwo) {
+    EXPECT_EQ(captured(command_pht, 4), "pht 174762 X 24 = 3MB\n");
+    EXPECT_EQ(pawn_hash_mask, 174761u);
+    EXPECT_EQ(captured(command_pht, 1), "pht 43690 X 24 = 0MB\n");
+    EXPECT_EQ(pawn_hash_mask, 43689u);
+    EXPECT_EQ(captured(command_pht, 0), "pht 0 X 24 = 0MB\n");
+    EXPECT_EQ(pawn_hash_mask, 43689u);
+}
+
+TEST_F(TableSizeCommands, EveryIndexOfAnOddSizedTableIsInside) {
+    ASSERT_TRUE(resize_pawn_tables(43690));
+    // The mask 43689 = 0b1010101010101001 never reaches past entry 43689.
+    std::uint64_t highest = 0;
+    for (std::uint64_t k = 0; k < 200000; ++k) highest = std::max(highest, k & pawn_hash_mask);
+    EXPECT_EQ(highest, 43689u);
+}
+
+TEST(ScoreCommand, PrintsTheFullEvaluation) {
+    EngineDir dir;
+    const auto r = dir.run(
+        "score\nsetboard 8/8/8/4k3/8/8/8/KNN5 w - - 0 1\nscore\n"
+        "setboard 4k3/8/8/8/8/8/8/R3K3 b - - 0 1\nscore\nquit\n");
+    const auto lines = r.lines();
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[3], "score = 0");  // the start position, White to move
+    EXPECT_EQ(lines[4], "score = 0");  // two knights cannot win
+    EXPECT_EQ(lines[5].rfind("score = -", 0), 0u) << lines[5];
+}
+
+TEST(RunevalCommand, TranscriptOverAnEpdFile) {
+    EngineDir dir;
+    dir.write("test.epd",
+              "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - bm e4;\n"
+              "8/8/8/4k3/8/8/8/KNN5 w - -\n"
+              "too short\n"
+              "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N2N2/PP2BPPP/R2QKB1R w KQ - 0 9\r\n"
+              "7k/8/8/8/P7/8/8/4K3 b - -");  // no line end
+    const auto r = dir.run("runeval test.epd\nd\nruneval missing.epd\nquit\n");
+    const auto lines = r.lines();
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[3], "******************************************");
+    EXPECT_EQ(lines[4], "*1* 0");
+    EXPECT_EQ(lines[5], "*2* 0");
+    EXPECT_EQ(lines[6], "Error (fewer than four words, skipped): line 3");
+    EXPECT_EQ(lines[7].rfind("*3* ", 0), 0u) << lines[7];
+    EXPECT_EQ(lines[8].rfind("*4* ", 0), 0u) << lines[8];
+    EXPECT_EQ(r.out.find("WRONG RESULT"), std::string::npos);
+    // The game is back at the start position afterwards.
+    EXPECT_NE(r.out.find("\trnbqkbnr\n\tpppppppp\n"), std::string::npos);
+    EXPECT_NE(r.out.find("epd file not found!\n"), std::string::npos);
+}
+
+TEST(RunevalCommand, ColumnHeaderWithPvStyleOne) {
+    EngineDir dir;
+    dir.write("one.epd", "8/8/8/4k3/8/8/8/KNN5 w - -\n");
+    const auto r = dir.run("pvstyle 1\nruneval one.epd\nquit\n");
+    EXPECT_NE(r.out.find("\n\t\tNodes     Time      NPS      splits     bad\n"
+                         "\t\t=====     ====      ===      ======     ===\n*1* 0\n"),
+              std::string::npos)
+        << r.out;
+}
+
+}  // namespace
