@@ -76,16 +76,17 @@ Move search_game_position() {
     return m;
 }
 
-Flow engine_turn(CommandContext&) {
-    if (game_already_over()) return Flow::next;
-    if (history_full()) {
-        print_out("Error (game history full): no room for another move\n");
-        return Flow::next;
-    }
-    driver_state.game_result = RESULT_NONE;
-    const Move m = search_game_position();
+GamePosition current_game_position() {
+    return GamePosition{game_searcher.hash_key, game_searcher.hply};
+}
+
+Flow play_engine_move(Move m, GamePosition searched) {
     if (driver_state.quit_requested) return Flow::stop;
     if (driver_state.engine_side != game_searcher.player || m == NO_MOVE) return Flow::next;
+    // Commands that arrived during the search may have changed the game ("undo", "setboard"):
+    // the move belongs to the searched position only.
+    const GamePosition now = current_game_position();
+    if (now.key != searched.key || now.hply != searched.hply) return Flow::next;
     do_game_move(game_searcher, m);
     if (resigns()) return Flow::next;
     note_result_after_move();
@@ -93,6 +94,18 @@ Flow engine_turn(CommandContext&) {
     print_out("move %s\n", move_to_coord(m).c_str());
     if (driver_state.game_result != RESULT_NONE) (void)adjudicate(game_searcher, true);
     return Flow::next;
+}
+
+Flow engine_turn(CommandContext&) {
+    if (game_already_over()) return Flow::next;
+    if (history_full()) {
+        print_out("Error (game history full): no room for another move\n");
+        return Flow::next;
+    }
+    driver_state.game_result = RESULT_NONE;
+    const GamePosition searched = current_game_position();
+    const Move m = search_game_position();
+    return play_engine_move(m, searched);
 }
 
 Flow run_analysis(CommandContext&) {

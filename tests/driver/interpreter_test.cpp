@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/fen.h"
+#include "board/notation.h"
 #include "control/chess_clock.h"
 #include "driver/commands.h"
 #include "driver/driver_state.h"
@@ -115,6 +116,24 @@ TEST_F(Interpreter, APositionChangeStopsARunningAnalysisSearch) {
     EXPECT_FALSE(result);
     driver_state.search_nesting = 0;
     (void)run("exit");
+}
+
+// A move found for a position the game has left (an undo arrived during the search) is
+// dropped instead of being made on the wrong board.
+TEST_F(Interpreter, AMoveForAPositionTheGameHasLeftIsDropped) {
+    (void)run("force e2e4 e7e5");
+    const GamePosition searched = current_game_position();
+    Move m = parse_coord_move("g1f3");
+    ASSERT_TRUE(match_move(game_searcher, m));
+    (void)run("remove");  // takes both moves back; the side to move is the same
+    driver_state.engine_side = WHITE;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(play_engine_move(m, searched), Flow::next);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(game_searcher.hply, 0);
+    ::testing::internal::CaptureStdout();
+    (void)play_engine_move(m, current_game_position());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "move g1f3\n");
 }
 
 TEST_F(Interpreter, TheEngineRefusesToMoveWhenTheHistoryIsFull) {
