@@ -1,5 +1,7 @@
 #include "search/move_picker.h"
 
+#include <cstdint>
+
 #include "board/attacks.h"
 #include "board/evasions.h"
 #include "board/movegen.h"
@@ -30,6 +32,34 @@ int evasion_score(const Searcher& s, const StackEntry& e, Move m) {
     return static_cast<int>(history_value(s.player, m)) - LOSING_OFFSET;
 }
 
+// Own men standing alone between their king and an enemy slider on the same line: the
+// only men besides the king whose moves can expose it (en passant aside).
+Bitboard pinned_men(const Searcher& s) {
+    const int k = s.king_square(s.player);
+    const int* b = s.board;
+    Bitboard pinned = 0;
+    for (int code = make_code(QUEEN, s.opponent); code <= make_code(BISHOP, s.opponent); ++code) {
+        for (const PieceNode* n = s.piece_list[code]; n != nullptr; n = n->next) {
+            const int x = n->sq;
+            if (!(diff_table(x - k).mask & piece_mask[code])) continue;
+            const int step = diff_table(x - k).step;
+            int f = k + step;
+            while (b[f] == EMPTY) f += step;
+            if (f == x || colour_of(b[f]) != s.player) continue;
+            int y = f + step;
+            while (b[y] == EMPTY) y += step;
+            if (y == x) pinned |= square_bit[f];
+        }
+    }
+    return pinned;
+}
+
+// Only king moves, en passant and moves of pinned men need the full test.
+inline bool may_expose_king(const StackEntry& e, Move m) {
+    return piece_type[move_piece(m)] == KING || is_ep(m) ||
+           (e.pinned & square_bit[move_from(m)]) != 0;
+}
+
 void first_batch(Searcher& s, StackEntry& e) {
     if (s.in_check()) {
         const int start = e.count;
@@ -40,6 +70,7 @@ void first_batch(Searcher& s, StackEntry& e) {
         return;
     }
     e.sort_mode = 0;
+    e.pinned = pinned_men(s);
     if (e.hash_move != NO_MOVE) append(e, e.hash_move, HASH_MOVE_SCORE);
 }
 
@@ -101,6 +132,7 @@ void bad_capture_batch(StackEntry& e) {
 }
 
 void produce_batch(Searcher& s, StackEntry& e) {
+    e.pick_bound = INT32_MAX;
     switch (e.gen_stage) {
         case 1:
             first_batch(s, e);
@@ -121,16 +153,23 @@ void produce_batch(Searcher& s, StackEntry& e) {
     e.gen_stage += 1;
 }
 
-// Brings the highest score left (the first of equals) to index i.
+// Brings the highest score left (the first of equals) to index i. No score left exceeds
+// the previous pick's, so the first one equal to it ends the search early.
 inline void select_best(StackEntry& e, int i) {
+    const int bound = e.pick_bound;
     int best = i;
     int best_score = e.scores[i];
-    for (int j = i + 1; j < e.count; ++j) {
-        if (e.scores[j] > best_score) {
-            best_score = e.scores[j];
-            best = j;
+    if (best_score != bound) {
+        for (int j = i + 1; j < e.count; ++j) {
+            const int v = e.scores[j];
+            if (v > best_score) {
+                best_score = v;
+                best = j;
+                if (v == bound) break;
+            }
         }
     }
+    e.pick_bound = best_score;
     if (best != i) {
         const Move m = e.moves[best];
         e.moves[best] = e.moves[i];
@@ -164,7 +203,7 @@ Move next_move(Searcher& s) {
         const Move m = e.moves[i];
         // Evasions are generated legal; everything else is tested here.
         if (e.gen_stage != STAGE_EVASIONS) {
-            if (exposes_king(s, m)) {
+            if (may_expose_king(e, m) && exposes_king(s, m)) {
                 e.current_index += 1;
                 continue;
             }

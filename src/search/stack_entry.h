@@ -49,4 +49,7 @@ struct StackEntry {
     std::int32_t eval_score;
     std::int32_t lazy_score;
     std::uint16_t eval_flags;
+    // The picker's own working data, valid while the node's moves are handed out.
+    Bitboard pinned;          // own men that may not leave their line to the king
+    std::int32_t pick_bound;  // batch score of the last pick; nothing left scores above it
 };
