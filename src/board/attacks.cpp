@@ -18,20 +18,6 @@ inline bool slider_of(const Searcher& s, int x, int col, int k) {
     return c != EMPTY && colour_of(c) == col && (diff_table(x - k).mask & piece_mask[c]) != 0;
 }
 
-inline bool slides_to(const Searcher& s, int from, int to) {
-    const int step = diff_table(to - from).step;
-    int x = from + step;
-    while (x != to && s.board[x] == EMPTY) x += step;
-    return x == to;
-}
-
-bool sliders_attack(const Searcher& s, int code, int bit, int sq) {
-    for (const PieceNode* n = s.piece_list[code]; n != nullptr; n = n->next) {
-        if ((diff_table(sq - n->sq).mask & bit) && slides_to(s, n->sq, sq)) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 int is_attacked(const Searcher& s, int col, int sq) {
@@ -42,13 +28,21 @@ int is_attacked(const Searcher& s, int col, int sq) {
     } else {
         return 0;
     }
-    const int off = 6 * col;
-    for (const PieceNode* n = s.piece_list[WKNIGHT + off]; n != nullptr; n = n->next) {
-        if (diff_table(sq - n->sq).mask & KNIGHT_MASK) return 1;
+    // The pieces of col standing where a knight, bishop or rook on sq would reach; their
+    // codes on the board tell which of them really attack.
+    const int off = 6 * col, s64 = sq64(sq);
+    const Bitboard pieces = s.piece_bits[col];
+    for (Bitboard b = knight_attacks[s64] & pieces; b; b = clear_lsb(b))
+        if (s.board[lsb_square(b)] == WKNIGHT + off) return 1;
+    const Bitboard occ = s.piece_bits[0] | s.piece_bits[1] | s.pawn_bits[0] | s.pawn_bits[1];
+    for (Bitboard b = bishop_attacks(s64, occ) & pieces; b; b = clear_lsb(b)) {
+        const int c = s.board[lsb_square(b)] - off;
+        if (c == WBISHOP || c == WQUEEN) return 1;
     }
-    if (sliders_attack(s, WBISHOP + off, BISHOP_MASK, sq)) return 1;
-    if (sliders_attack(s, WROOK + off, ROOK_MASK, sq)) return 1;
-    if (sliders_attack(s, WQUEEN + off, QUEEN_MASK, sq)) return 1;
+    for (Bitboard b = rook_attacks(s64, occ) & pieces; b; b = clear_lsb(b)) {
+        const int c = s.board[lsb_square(b)] - off;
+        if (c == WROOK || c == WQUEEN) return 1;
+    }
     return (diff_table(sq - s.king_square(col)).mask & KING_MASK) ? 1 : 0;
 }
 
