@@ -94,28 +94,16 @@ TEST_F(Interpreter, ResultSetsTheGameResult) {
     EXPECT_EQ(driver_state.game_result, 0);
 }
 
-// A search that ended by itself leaves analysis mode on; a position change then starts the
-// next analysis instead of ending the program.
-TEST_F(Interpreter, APositionChangeInAnalysisModeDoesNotEndTheProgram) {
-    bool result = false;
-    (void)run("analyze", &result);
-    EXPECT_TRUE(result);
-    EXPECT_TRUE(driver_state.analysis_mode);
-    EXPECT_EQ(run("e2e4 name after", &result), "Hello after!\n");
-    EXPECT_TRUE(result);
-    (void)run("exit");
-    EXPECT_FALSE(driver_state.analysis_mode);
-}
-
 // Inside a running search a position change in analysis mode stops that search.
 TEST_F(Interpreter, APositionChangeStopsARunningAnalysisSearch) {
+    driver_state.search_nesting = 1;  // as if run from the input poll of a search
     (void)run("analyze");
-    driver_state.search_nesting = 1;
+    EXPECT_TRUE(driver_state.analysis_mode);
     bool result = true;
     EXPECT_EQ(run("e2e4 name dropped", &result), "");
     EXPECT_FALSE(result);
-    driver_state.search_nesting = 0;
     (void)run("exit");
+    driver_state.search_nesting = 0;
 }
 
 // A move found for a position the game has left (an undo arrived during the search) is

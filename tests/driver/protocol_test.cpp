@@ -238,6 +238,13 @@ TEST(GameRecord, AGameSetUpWithBlackToMoveStartsWithTheEllipsis) {
     EXPECT_NE(log.find("\n1... d7d5 2.c2c4 \n\n"), std::string::npos) << log;
 }
 
+// An analysis that ended by itself (the depth limit) leaves analysis mode on; the next
+// position change starts a new analysis instead of ending the program.
+TEST(Analysis, APositionChangeAfterTheAnalysisEndedDoesNotEndTheProgram) {
+    EXPECT_TRUE(conversation_is({"Hello after!", "Hello again!", "Bye Bye"},
+                                talk("analyze\ne2e4\nname after\nexit\ne7e5\nname again\nquit\n")));
+}
+
 TEST(ConfigFile, IsOneCommandListAndEndsAtQuit) {
     const std::string ini = "ht\n64\n# ht 1\n/ ht 2\n\nht\n1\nquit\nht 0\n";
     EXPECT_TRUE(conversation_is({"ht 1048576 X 64 = 64MB", "ht 16384 X 64 = 1MB", "Bye Bye"},
