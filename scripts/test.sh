@@ -18,6 +18,7 @@ run_build() {
     local dir="$root/build-$name"
     local log="$dir/ctest-summary.txt"
     rm -f "$log"
+    local started=$SECONDS
     echo "=== $name: configure and build ==="
     mkdir -p "$dir"
     if ! cmake -S "$root" -B "$dir" -G Ninja "$@" >"$dir/build.log" 2>&1 ||
@@ -27,7 +28,7 @@ run_build() {
         broken+=("$name (build)")
         return
     fi
-    echo "=== $name: tests ==="
+    echo "=== $name: tests (built in $((SECONDS - started)) s) ==="
     (cd "$dir" && ctest -j "$jobs" --timeout 600 --no-tests=error --output-on-failure) |
         tee "$dir/ctest-output.txt" | grep -v -E "^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|Start +[0-9]+: )"
     local status="${PIPESTATUS[0]}"
@@ -38,7 +39,7 @@ run_build() {
         failed=$((failed + BASH_REMATCH[1]))
         passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
     fi
-    echo "$summary" >"$log"
+    echo "$summary ($((SECONDS - started)) s)" >"$log"
     [ "$status" -eq 0 ] || broken+=("$name (tests)")
 }
 
@@ -52,7 +53,8 @@ echo "=== summary ==="
 for name in release asan i386; do
     [ -f "$root/build-$name/ctest-summary.txt" ] && echo "$name: $(cat "$root/build-$name/ctest-summary.txt")"
 done
-echo "all builds: $passed passed, $failed failed"
+echo "time for all builds: $SECONDS s"
+echo "total: $passed passed, $failed failed"
 if [ ${#broken[@]} -gt 0 ]; then
     echo "FAILED: ${broken[*]}"
     exit 1
