@@ -1,7 +1,7 @@
 // Speed of generation, make/unmake and a plain perft.
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "bench_registry.h"
@@ -13,10 +13,18 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Processor time of this thread: figures stay comparable on a busy machine.
+struct Clock {
+    using time_point = double;
+    static time_point now() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    }
+};
 
 double seconds_since(Clock::time_point t0) {
-    return std::chrono::duration<double>(Clock::now() - t0).count();
+    return Clock::now() - t0;
 }
 
 const char* const BENCH_FENS[] = {
