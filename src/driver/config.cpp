@@ -58,7 +58,12 @@ bool read_config_file() {
     }
     static char text[COMMAND_LINE_SIZE];
     collect_commands(file, text);
+    const bool unreadable = std::ferror(file) != 0;  // a directory of that name, for example
     std::fclose(file);
+    if (unreadable) {
+        print_out("Error (tavorin.ini cannot be read)\n");
+        return false;
+    }
     print_log("========== tavorin.ini =======\n");
     print_log("%s", text);
     print_log("==============================\n");

@@ -100,9 +100,6 @@ TEST(ConfigFile, EchoComesBeforeTheFilesOwnLogOn) {
     EXPECT_EQ(log.find("Error (unknown command): after_log\n"), 0u) << log;
 }
 
-}  // namespace
-
-namespace {
 
 TEST(ConfigFile, RepositoryDefaultRunsWithoutErrors) {
     EngineDir dir;
@@ -114,6 +111,16 @@ TEST(ConfigFile, RepositoryDefaultRunsWithoutErrors) {
     EXPECT_EQ(r.lines().back(), "Bye Bye");
     // The default switches the log on, so the settings' answers are logged as well.
     EXPECT_NE(dir.read("log/log000.txt").find("processors [1]"), std::string::npos);
+}
+
+
+TEST(ConfigFile, UnreadableFileEndsTheProgramWithAnErrorLine) {
+    EngineDir dir;
+    std::filesystem::remove(dir.path() / "tavorin.ini");
+    std::filesystem::create_directory(dir.path() / "tavorin.ini");
+    const auto r = dir.run("foo\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.lines(), (Lines{"feature done=0", "Error (tavorin.ini cannot be read)"}));
 }
 
 }  // namespace
