@@ -93,8 +93,9 @@ void command_pht(int megabytes) {
 }
 
 void command_score(Searcher& game) {
-    // Positions of five men or fewer are answered by the bitbases once they can be probed
-    // (egbb_loaded, total_men <= 5: "bitbase_score = %d"); until then they are evaluated.
+    // Bitbase hook: once positions can be probed, a position of at most five men with the
+    // bitbases loaded prints "bitbase_score = %d" with the probe's value (99999 included)
+    // instead, and returns here. Until then every position is evaluated.
     print_out("score = %d\n", evaluate(game, EvalMode::full));
 }
 

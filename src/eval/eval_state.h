@@ -56,6 +56,13 @@ struct EvalState {
 [[nodiscard]] inline int front_rank(int col, unsigned file_bits) {
     return col == WHITE ? std::bit_width(file_bits) - 1 : std::countr_zero(file_bits);
 }
+// Population count without a processor instruction the generic build may not assume.
+[[nodiscard]] constexpr int count_bits(std::uint64_t b) {
+    b = b - ((b >> 1) & 0x5555555555555555ULL);
+    b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
+    b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((b * 0x0101010101010101ULL) >> 56);
+}
 [[nodiscard]] constexpr int abs_diff(int a, int b) {
     return a > b ? a - b : b - a;
 }

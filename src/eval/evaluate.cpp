@@ -113,8 +113,7 @@ EvalState initial_state(const Searcher& s) {
     st.pair[BLACK] = s.pst_score[BLACK];
     st.scale[WHITE] = st.scale[BLACK] = 8;
     st.phase = s.piece_material[WHITE] + s.piece_material[BLACK];
-    for (int col = WHITE; col <= BLACK; ++col)
-        st.attack[col] = king_attack_evaluated(s, col);
+    for (int col = WHITE; col <= BLACK; ++col) st.attack[col] = king_attack_evaluated(s, col);
     return st;
 }
 

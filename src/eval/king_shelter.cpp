@@ -89,8 +89,7 @@ void eval_king_position(const Searcher& s, int king_col, const PawnFiles& files,
     info.king_square[BLACK] = static_cast<std::uint8_t>(s.king_square(BLACK));
     info.king_done[attacker] = 1;
 
-    const int attacked_around =
-        std::popcount(king_attacks[sq64(king)] & pawn_attack_set(s, attacker));
+    const int attacked_around = count_bits(king_attacks[sq64(king)] & pawn_attack_set(s, attacker));
     const Shelter sh = shelter_of(s, king_col, file);
     int v = -10 * sh.count;
     if (abs_diff(file, file_of(other_king)) > 2) v += storm(files, king_col, king);

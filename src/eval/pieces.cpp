@@ -73,7 +73,7 @@ void count_attack(const Side& d, Attack& a, int sq, Bitboard attacks, int weight
     a.proximity += proximity[distance(sq, d.enemy_king)];
     const Bitboard hits = attacks & d.zone;
     if (hits == 0) return;
-    a.units += weight * std::popcount(hits);
+    a.units += weight * count_bits(hits);
     a.attackers += 1;
 }
 
@@ -95,7 +95,7 @@ int outpost(const Searcher& s, const Side& d, const PawnFiles& pf, int sq) {
 void knight(const Searcher& s, const Side& d, const PawnFiles& pf, ScorePair& own, Attack& a,
             int sq) {
     const Bitboard att = knight_attacks[sq64(sq)];
-    own.add_both(4 * std::popcount(att & d.not_own) - 16);
+    own.add_both(4 * count_bits(att & d.not_own) - 16);
     if (d.attack) count_attack(d, a, sq, att, 1, piece_proximity);
     const int bonus = outpost(s, d, pf, sq);
     own.add_pair(bonus, bonus / 2);
@@ -103,7 +103,7 @@ void knight(const Searcher& s, const Side& d, const PawnFiles& pf, ScorePair& ow
 
 void bishop(const Side& d, Bitboard occupied, ScorePair& own, Attack& a, int sq) {
     const Bitboard att = bishop_attacks(sq64(sq), occupied);
-    own.add_both(5 * std::popcount(att & d.not_own) - 30);
+    own.add_both(5 * count_bits(att & d.not_own) - 30);
     if (d.attack) count_attack(d, a, sq, att, 1, piece_proximity);
 }
 
@@ -119,7 +119,7 @@ void rook(const Searcher& s, const Side& d, const PawnFiles& pf, Bitboard occupi
     const int f = file_of(sq);
     const int r = rank_of(sq);
     const Bitboard att = rook_attacks(sq64(sq), occupied);
-    const int m = 3 * std::popcount(att & d.not_own) - 21;
+    const int m = 3 * count_bits(att & d.not_own) - 21;
     if (d.attack) count_attack(d, a, sq, att, 2, piece_proximity);
     if (relative_rank(col, sq) == 6 && d.seventh_target) a.seventh += 2;
 
@@ -150,7 +150,7 @@ void rook(const Searcher& s, const Side& d, const PawnFiles& pf, Bitboard occupi
 
 void queen(const Side& d, Bitboard occupied, ScorePair& own, Attack& a, int sq) {
     const Bitboard att = queen_attacks(sq64(sq), occupied);
-    own.add_both(std::popcount(att & d.not_own) - 13);
+    own.add_both(count_bits(att & d.not_own) - 13);
     if (d.attack) count_attack(d, a, sq, att, 4, queen_proximity);
     if (relative_rank(d.col, sq) == 6 && d.seventh_target) a.seventh += 3;
 }

@@ -56,7 +56,10 @@ int blocked_rooks(const View& v) {
 void trapped_pieces(const Searcher& s, EvalState& st) {
     for (int col = WHITE; col <= BLACK; ++col) {
         const View v{s, col};
-        st.pair[col].sub_both(trapped_bishops(v) + trapped_knights(v));
-        st.pair[col].add_pair(-blocked_rooks(v), 0);
+        int penalty = 0;
+        if (s.piece_count[make_code(BISHOP, col)] != 0) penalty += trapped_bishops(v);
+        if (s.piece_count[make_code(KNIGHT, col)] != 0) penalty += trapped_knights(v);
+        st.pair[col].sub_both(penalty);
+        if (s.piece_count[make_code(ROOK, col)] != 0) st.pair[col].add_pair(-blocked_rooks(v), 0);
     }
 }
