@@ -1,24 +1,7 @@
 #include "board/attacks.h"
 
+#include "board/line_walk.h"
 #include "board/tables.h"
-
-namespace {
-
-// First occupied cell walking from sq by step (the guard cells stop every walk).
-inline int first_occupied(const Searcher& s, int sq, int step) {
-    do sq += step;
-    while (s.board[sq] == EMPTY);
-    return sq;
-}
-
-// Does the man on x, of colour col, attack k along the line it stands on?
-inline bool slider_of(const Searcher& s, int x, int col, int k) {
-    if (!on_board(x)) return false;
-    const int c = s.board[x];
-    return c != EMPTY && colour_of(c) == col && (diff_table(x - k).mask & piece_mask[c]) != 0;
-}
-
-}  // namespace
 
 int is_attacked(const Searcher& s, int col, int sq) {
     if (col == WHITE) {

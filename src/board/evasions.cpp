@@ -1,38 +1,16 @@
 #include "board/evasions.h"
 
 #include "board/attacks.h"
+#include "board/line_walk.h"
 #include "board/move_writer.h"
+#include "board/steps.h"
 #include "board/tables.h"
 
 namespace {
 
-constexpr int KNIGHT_STEPS[8] = {18, -18, 33, -33, 14, -14, -31, 31};
-constexpr int KING_STEPS[8] = {17, -17, 15, -15, 16, -16, 1, -1};
-constexpr int BISHOP_DIRS[4] = {17, -17, 15, -15};
-constexpr int ROOK_DIRS[4] = {16, -16, 1, -1};
-constexpr int PROMOTIONS[2][4] = {{WQUEEN, WKNIGHT, WROOK, WBISHOP},
-                                  {BQUEEN, BKNIGHT, BROOK, BBISHOP}};
-
-inline int first_occupied(const Searcher& s, int sq, int step) {
-    do sq += step;
-    while (s.board[sq] == EMPTY);
-    return sq;
-}
-
 inline bool is_slider(int code) {
     const int t = piece_type[code];
     return t == QUEEN || t == ROOK || t == BISHOP;
-}
-
-inline bool on_last_rank(int sq, int col) {
-    return rank_of(sq) == (col == WHITE ? 7 : 0);
-}
-
-// Does x hold a man of colour col that attacks k along the line through both?
-inline bool slider_of(const Searcher& s, int x, int col, int k) {
-    if (!on_board(x)) return false;
-    const int c = s.board[x];
-    return c != EMPTY && colour_of(c) == col && (diff_table(x - k).mask & piece_mask[c]) != 0;
 }
 
 // The checking men as the last move's record describes them.

@@ -4,25 +4,12 @@
 
 #include "board/attacks.h"
 #include "board/keys.h"
+#include "board/line_walk.h"
 #include "board/position.h"
 #include "board/tables.h"
 #include "eval/pst.h"
 
 namespace {
-
-// First occupied cell walking from sq by step (the guard cells stop every walk).
-inline int first_occupied(const Searcher& s, int sq, int step) {
-    do sq += step;
-    while (s.board[sq] == EMPTY);
-    return sq;
-}
-
-// Does x hold a man of colour col that attacks k along the line through both?
-inline bool own_slider(const Searcher& s, int x, int col, int k) {
-    if (!on_board(x)) return false;
-    const int c = s.board[x];
-    return c != EMPTY && colour_of(c) == col && (diff_table(x - k).mask & piece_mask[c]) != 0;
-}
 
 inline int abs_step(int step) {
     return step < 0 ? -step : step;
@@ -52,7 +39,7 @@ void discovered_through(const Searcher& s, int f, int t, int k, HistRecord& r) {
     if (step == 0 || abs_step(step) == abs_step(diff_table(t - f).step)) return;
     if (first_occupied(s, k, step) != f) return;
     const int x = first_occupied(s, f, step);
-    if (own_slider(s, x, s.player, k)) {
+    if (slider_of(s, x, s.player, k)) {
         r.checks += 2;
         r.check_sq = x;
     }
@@ -85,7 +72,7 @@ void discovered_through(const Searcher& s, int f, int t, int k, HistRecord& r) {
         if (is_blocked(s, c, k)) return;
         x = first_occupied(s, c, step);
     }
-    if (own_slider(s, x, s.player, k)) {
+    if (slider_of(s, x, s.player, k)) {
         r.checks += 2;
         r.check_sq = x;
     }

@@ -2,6 +2,7 @@
 
 #include "board/attacks.h"
 #include "board/move_writer.h"
+#include "board/steps.h"
 #include "board/tables.h"
 
 namespace {
@@ -10,19 +11,6 @@ constexpr Bitboard FILE_A_BITS = 0x0101010101010101ull;
 constexpr Bitboard FILE_H_BITS = 0x8080808080808080ull;
 constexpr Bitboard RANK_2_BITS = 0x000000000000FF00ull;
 constexpr Bitboard RANK_7_BITS = 0x00FF000000000000ull;
-
-constexpr int KNIGHT_STEPS[8] = {18, -18, 33, -33, 14, -14, -31, 31};
-constexpr int KING_STEPS[8] = {17, -17, 15, -15, 16, -16, 1, -1};
-constexpr int BISHOP_DIRS[4] = {17, -17, 15, -15};
-constexpr int ROOK_DIRS[4] = {16, -16, 1, -1};
-
-// Piece codes the pawn of each colour promotes to, in generation order.
-constexpr int PROMOTIONS[2][4] = {{WQUEEN, WKNIGHT, WROOK, WBISHOP},
-                                  {BQUEEN, BKNIGHT, BROOK, BBISHOP}};
-
-inline bool on_last_rank(int sq, int col) {
-    return rank_of(sq) == (col == WHITE ? 7 : 0);
-}
 
 // Pawn captures onto targets, each coming from target - back.
 void pawn_captures(const Searcher& s, MoveWriter& out, Bitboard targets, int back) {
