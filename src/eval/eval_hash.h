@@ -13,6 +13,7 @@ struct EvalHashEntry {
 };
 
 inline constexpr int EVAL_HASH_ENTRY_BYTES = 16;  // what an entry counts for in the size message
+static_assert(sizeof(EvalHashEntry) == EVAL_HASH_ENTRY_BYTES);
 
 // Number of entries - 1, shared by the tables of all slots.
 extern std::uint32_t eval_hash_mask;

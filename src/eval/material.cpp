@@ -115,7 +115,8 @@ void pawnless_and_single_pawn(const Searcher& s, EvalState& st) {
     const int* pm = s.piece_material;
     for (int col = WHITE; col <= BLACK; ++col) {
         const int enemy = col ^ 1;
-        if (s.pawn_count[col] == 0 && pm[col] - pm[enemy] <= 3)
+        const int ahead = pm[col] - pm[enemy];
+        if (s.pawn_count[col] == 0 && ahead >= 0 && ahead <= 3)
             st.scale[col] >>= bishops(s, col) == 2 && knights(s, enemy) == 1 ? 1 : 3;
     }
     for (int col = WHITE; col <= BLACK; ++col) {

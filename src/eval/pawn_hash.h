@@ -14,7 +14,10 @@ struct PawnHashEntry {
     ScorePair score;  // pawn structure, White minus Black
 };
 
-inline constexpr int PAWN_HASH_ENTRY_BYTES = 24;  // what an entry counts for in the size message
+// What an entry counts for in the size message. The real entry is larger (28 or 32 bytes) for
+// the widened shelter fields.
+inline constexpr int PAWN_HASH_ENTRY_BYTES = 24;
+static_assert(sizeof(PawnHashEntry) <= 32);
 
 // Number of entries - 1, shared by the tables of all slots. Entry counts need not be powers of
 // two: the AND then reaches only some of the entries, but never past the last.

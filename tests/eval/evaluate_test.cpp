@@ -119,6 +119,9 @@ const ScaleCase scale_cases[] = {
     // No pawns: a rook against a bishop (d = 2): 8 >> 3; two bishops against a knight: 8 >> 1.
     {"rook against bishop", "4k3/8/8/3b4/8/8/8/R3K3 w - - 0 1", 1, 0},
     {"two bishops against a knight", "4k3/8/8/3n4/8/8/8/1BB1K3 w - - 0 1", 4, 0},
+    // Only a side at least level in piece units is scaled for having no pawns.
+    {"rook against queen", "4k3/8/8/3q4/8/8/8/R3K3 w - - 0 1", 8, 8},
+    {"rook against rook", "4k3/8/8/3r4/8/8/8/R3K3 w - - 0 1", 1, 1},
     // One pawn and no more piece units than the other side.
     {"rook and pawn against rook", "4k3/8/8/3r4/8/8/3P4/R3K3 w - - 0 1", 2, 1},
     {"knight and pawn against rook", "4k3/8/8/3r4/8/8/3P4/1N2K3 w - - 0 1", 1, 1},
