@@ -4,7 +4,9 @@
 #include <set>
 #include <vector>
 
+#include "board/legal_moves.h"
 #include "board/make_move.h"
+#include "board/position.h"
 #include "search/history.h"
 #include "search/move_validity.h"
 #include "search_positions.h"
@@ -186,6 +188,39 @@ TEST(MovePicker, EvasionsInScoreOrder) {
         EXPECT_EQ(picked[i].move, named(s, want[i].first)) << i;
         EXPECT_EQ(picked[i].score, want[i].second) << want[i].first;
     }
+}
+
+// More losing captures than the aside list holds (no legal position has as many): the
+// surplus is handed out at once, and no move is lost.
+TEST(MovePicker, SurplusLosingCapturesAreStillHandedOut) {
+    Searcher& s = search_test::board();
+    for (int sq = 0; sq < 128; ++sq)
+        if (on_board(sq)) s.board[sq] = rank_of(sq) == 7 ? BROOK : BPAWN;
+    s.board[H8] = BKING;
+    s.board[A1] = WKING;
+    for (int sq : {A2, B1, B2, B3, C4, F4, G4}) s.board[sq] = WKNIGHT;
+    for (int sq : {D1, E1, F1, E3, D4, H4, F5, D6, H6, A7, E7}) s.board[sq] = WQUEEN;
+    s.player = WHITE;
+    s.opponent = BLACK;
+    s.castle = 0;
+    s.ep_square = 0;
+    s.fifty = 0;
+    s.hply = 0;
+    init_position(s);
+    s.hist[-1].checks = 0;
+    fresh_node(s);
+    const auto picked = pick_all(s);
+    std::vector<Move> got = moves_of(picked), want = test_oracle::legal_moves(s);
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+    int aside = 0, losing_at_once = 0;
+    for (const Picked& p : picked) {
+        aside += p.stage == STAGE_BAD_CAPTURES;
+        losing_at_once += p.stage == STAGE_CAPTURES && p.score < 0;
+    }
+    EXPECT_EQ(aside, MAX_BAD_CAPTURES);
+    EXPECT_GT(losing_at_once, 0);
 }
 
 }  // namespace
