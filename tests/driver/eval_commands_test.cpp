@@ -90,6 +90,21 @@ TEST(RunevalCommand, TranscriptOverAnEpdFile) {
     EXPECT_NE(r.out.find("epd file not found!\n"), std::string::npos);
 }
 
+TEST(RunevalCommand, OverlongAndIllegalLines) {
+    EngineDir dir;
+    const std::string comment(400, 'x');
+    dir.write("odd.epd", "8/8/8/4k3/8/8/8/KNN5 w - - c0 " + comment +
+                             " 1 2 3 4\n"
+                             "8/8/8/8/8/8/8/8 w - - no kings\n"
+                             "8/8/8/4k3/8/8/8/KNN5 b - -\n");
+    const auto r = dir.run("runeval odd.epd\nquit\n");
+    const auto lines = r.lines();
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[4], "*1* 0");  // the rest of the long line is no line of its own
+    EXPECT_EQ(lines[5], "Error (illegal position, skipped): line 2: 8/8/8/8/8/8/8/8 w - - ");
+    EXPECT_EQ(lines[6], "*3* 0");
+}
+
 TEST(RunevalCommand, ColumnHeaderWithPvStyleOne) {
     EngineDir dir;
     dir.write("one.epd", "8/8/8/4k3/8/8/8/KNN5 w - -\n");
