@@ -223,7 +223,7 @@ inline void shift_back(Searcher& s, int a, int b) {
     list_swap(s, a, b);
 }
 
-void unmake(Searcher& s) {
+[[gnu::always_inline]] inline void unmake(Searcher& s) {
     s.hply -= 1;
     s.player ^= 1;
     s.opponent ^= 1;
