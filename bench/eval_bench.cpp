@@ -1,7 +1,8 @@
 // Full evaluations per second over fixed positions, with the eval and pawn hash cold (both
 // entries of the position emptied before every call), with the pawn hash warm, and with both
 // warm (every call an eval hash hit).
-#include <chrono>
+#include <time.h>
+
 #include <cstdint>
 #include <cstdio>
 
@@ -32,6 +33,13 @@ constexpr const char* positions[] = {
 };
 constexpr int ROUNDS = 40000;
 
+// Processor time of this thread, so that other load on the machine does not count.
+double thread_seconds() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 enum class Warmth { cold, pawn_warm, warm };
 
 void empty_entries(const Searcher& s, bool pawn_too) {
@@ -46,12 +54,12 @@ double evaluations_per_second(Searcher& s, Warmth warmth, int& sink) {
     for (const char* fen : positions) {
         if (set_position(s, fen) == SetupResult::illegal) continue;
         sink += evaluate(s, EvalMode::full);
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = thread_seconds();
         for (int i = 0; i < ROUNDS; ++i) {
             if (warmth != Warmth::warm) empty_entries(s, warmth == Warmth::cold);
             sink += evaluate(s, EvalMode::full);
         }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += thread_seconds() - t0;
         calls += ROUNDS;
     }
     return static_cast<double>(calls) / seconds;
