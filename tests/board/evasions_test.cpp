@@ -67,15 +67,16 @@ bool documented_non_check(const Searcher& s, Move m) {
     const std::vector<Move> got = generate(s, gen_checks);
     const std::set<Move> got_set(got.begin(), got.end());
     if (got_set.size() != got.size()) return ::testing::AssertionFailure() << "duplicate";
-    std::set<Move> quiet_moves, checking, legal_checking;
+    std::set<Move> quiet_moves, checking, required;
     for (Move m : test_oracle::pseudo_legal(s)) {
         if (!is_quiet(m) || is_castle(m)) continue;
         quiet_moves.insert(m);
         if (!gives_check(s, m)) continue;
         checking.insert(m);
-        // Required are the legal checks; a king stepping next to the other king "checks"
-        // only by moving into check.
-        if (test_oracle::legal_by_making(s, m)) legal_checking.insert(m);
+        // Required are all checks but those of a king stepping next to the other king,
+        // which "checks" only by moving into check itself.
+        if (piece_type[move_piece(m)] != KING || test_oracle::legal_by_making(s, m))
+            required.insert(m);
     }
     ::testing::AssertionResult r = ::testing::AssertionFailure();
     r << std::hex;
@@ -89,7 +90,7 @@ bool documented_non_check(const Searcher& s, Move m) {
             ok = false;
         }
     }
-    for (Move m : legal_checking) {
+    for (Move m : required) {
         if (!got_set.count(m)) {
             r << " missing " << m;
             ok = false;
