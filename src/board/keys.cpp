@@ -1,8 +1,10 @@
 // Position-key constants. Opening books store keys built from these: never change them.
 #include "board/keys.h"
 
+#include "board/types.h"
+
 // clang-format off
-const std::uint64_t piece_key[14][64] = {
+constexpr std::uint64_t piece_key[14][64] = {
     {
         0x0000000000000000ull, 0x0000000000000000ull, 0x0000000000000000ull, 0x0000000000000000ull,
         0x0000000000000000ull, 0x0000000000000000ull, 0x0000000000000000ull, 0x0000000000000000ull,
@@ -269,3 +271,11 @@ const std::uint64_t castle_key[16] = {
     0x5ebb456e15b2e0dcull, 0x3f8bf97613eb9d51ull, 0x3275b5f1712d28eaull, 0x3036c8524b6c27c2ull,
 };
 // clang-format on
+
+// The same keys by 0x88 square, so make needs no square conversion; off-board cells hold 0.
+constexpr std::array<std::array<std::uint64_t, 128>, 14> piece_key_88 = [] {
+    std::array<std::array<std::uint64_t, 128>, 14> a{};
+    for (int c = 0; c < 14; ++c)
+        for (int s64 = 0; s64 < 64; ++s64) a[c][sq88(s64)] = piece_key[c][s64];
+    return a;
+}();

@@ -15,16 +15,8 @@ inline int abs_step(int step) {
     return step < 0 ? -step : step;
 }
 
-// Does the man arriving on t attack the enemy king k directly?
-bool direct_check(const Searcher& s, int f, int t, int man, int k, bool promotion) {
-    const int me = s.player;
-    if (man == pawn_code(me)) {
-        const int d = k - t;
-        return d == pawn_dir[me] + 1 || d == pawn_dir[me] - 1;
-    }
-    if (!(diff_table(k - t).mask & piece_mask[man])) return false;
-    const int type = piece_type[man];
-    if (type == KING || type == KNIGHT) return true;
+// The slider arriving on t stands on a line to the enemy king k: is the line clear?
+[[gnu::noinline]] bool line_check(const Searcher& s, int f, int t, int k, bool promotion) {
     const int step = diff_table(t - k).step;
     // The promoting pawn still stands on f: with the king behind f, test the line to f.
     if (promotion && diff_table(t - f).step == step) return !is_blocked(s, k, f);
@@ -33,8 +25,17 @@ bool direct_check(const Searcher& s, int f, int t, int man, int k, bool promotio
     return x == t;
 }
 
+// Does the man arriving on t attack the enemy king k directly? The attack kinds of the
+// difference table cover pawns too, so most moves are settled by one lookup.
+inline bool direct_check(const Searcher& s, int f, int t, int man, int k, bool promotion) {
+    const int kinds = diff_table(k - t).mask & piece_mask[man];
+    if (kinds == 0) return false;
+    if (!(kinds & (QUEEN_MASK | ROOK_MASK | BISHOP_MASK))) return true;
+    return line_check(s, f, t, k, promotion);
+}
+
 // Adds 2 and records the checker when the man leaving f uncovers a line to k.
-void discovered_through(const Searcher& s, int f, int t, int k, HistRecord& r) {
+inline void discovered_through(const Searcher& s, int f, int t, int k, HistRecord& r) {
     const int step = diff_table(f - k).step;
     if (step == 0 || abs_step(step) == abs_step(diff_table(t - f).step)) return;
     if (first_occupied(s, k, step) != f) return;
@@ -79,7 +80,7 @@ void discovered_through(const Searcher& s, int f, int t, int k, HistRecord& r) {
 }
 
 // Check status the move will give, worked out on the board before the move.
-void record_check_status(const Searcher& s, Move m, HistRecord& r) {
+[[gnu::always_inline]] inline void record_check_status(const Searcher& s, Move m, HistRecord& r) {
     const int f = move_from(m), t = move_to(m), q = move_promote(m);
     const int k = s.king_square(s.opponent);
     const int man = q != 0 ? q : move_piece(m);
@@ -94,7 +95,7 @@ void remove_captured(Searcher& s, int c, int sq, HistRecord& r) {
     const int you = s.opponent;
     r.capture_link = list_remove(s, c, sq);
     s.board[sq] = EMPTY;
-    const std::uint64_t key = piece_key[c][sq64(sq)];
+    const std::uint64_t key = piece_key_88[c][sq];
     s.hash_key ^= key;
     if (is_pawn(c)) {
         s.pawn_hash_key ^= key;
@@ -117,9 +118,9 @@ void remove_captured(Searcher& s, int c, int sq, HistRecord& r) {
     r.promote_link = list_remove(s, p, f);
     s.pawn_bits[me] ^= square_bit[f];
     s.piece_bits[me] ^= square_bit[t];
-    const std::uint64_t pawn_key = piece_key[p][sq64(f)];
+    const std::uint64_t pawn_key = piece_key_88[p][f];
     s.pawn_hash_key ^= pawn_key;
-    s.hash_key ^= pawn_key ^ piece_key[q][sq64(t)];
+    s.hash_key ^= pawn_key ^ piece_key_88[q][t];
     s.pawn_count[me] -= 1;
     s.piece_material[me] += piece_units[q];
     s.pst_score[me].add_pair(pst[q][t] - pst[p][f], pst[q][t + 8] - pst[p][f + 8]);
@@ -134,7 +135,7 @@ inline void shift_man(Searcher& s, int p, int f, int t) {
     s.board[t] = p;
     s.board[f] = EMPTY;
     list_swap(s, f, t);
-    const std::uint64_t key = piece_key[p][sq64(f)] ^ piece_key[p][sq64(t)];
+    const std::uint64_t key = piece_key_88[p][f] ^ piece_key_88[p][t];
     s.hash_key ^= key;
     const bool pawn = is_pawn(p);
     s.pawn_hash_key ^= pawn ? key : 0;
@@ -178,7 +179,7 @@ void update_castle(Searcher& s, int f, int t) {
     if (s.castle != old) s.hash_key ^= castle_key[old] ^ castle_key[s.castle];
 }
 
-void make(Searcher& s, Move m) {
+[[gnu::always_inline]] inline void make(Searcher& s, Move m) {
     assert(s.hply >= 0 && s.hply < MAX_HISTORY);
     HistRecord& r = s.hist[s.hply];
     r.move = m;

@@ -54,10 +54,10 @@ Bitboard pinned_men(const Searcher& s) {
     return pinned;
 }
 
-// Only king moves, en passant and moves of pinned men need the full test.
+// Only king moves, en passant and moves of pinned men need the full test; the king's
+// square is kept among the pinned ones so that one bit test covers both.
 inline bool may_expose_king(const StackEntry& e, Move m) {
-    return piece_type[move_piece(m)] == KING || is_ep(m) ||
-           (e.pinned & square_bit[move_from(m)]) != 0;
+    return is_ep(m) || (e.pinned & square_bit[move_from(m)]) != 0;
 }
 
 void first_batch(Searcher& s, StackEntry& e) {
@@ -70,7 +70,7 @@ void first_batch(Searcher& s, StackEntry& e) {
         return;
     }
     e.sort_mode = 0;
-    e.pinned = pinned_men(s);
+    e.pinned = pinned_men(s) | square_bit[s.king_square(s.player)];
     if (e.hash_move != NO_MOVE) append(e, e.hash_move, HASH_MOVE_SCORE);
 }
 
@@ -179,44 +179,59 @@ inline void select_best(StackEntry& e, int i) {
     }
 }
 
-}  // namespace
-
-Move next_move(Searcher& s) {
-    StackEntry& e = *s.current_entry;
+// Refills the list when every move of the batch is out: false when the node has none left.
+[[gnu::noinline]] bool refill(Searcher& s, StackEntry& e) {
     if (e.gen_stage == STAGE_START) {
         e.current_index = 0;
         e.bad_capture_count = 0;
         e.count = 0;
         e.gen_stage = 1;
     }
+    while (e.current_index >= e.count) {
+        if (e.gen_stage > 5) return false;
+        produce_batch(s, e);
+    }
+    return true;
+}
+
+// A capture that may lose material: true when its exchange value puts it aside for later.
+[[gnu::noinline]] bool set_aside(const Searcher& s, StackEntry& e, Move m, int i) {
+    const int v = see(s, m);
+    e.scores[i] = v;
+    // With the aside list full the move is simply played now.
+    if (v < 0 && e.bad_capture_count < MAX_BAD_CAPTURES) {
+        e.bad_captures[e.bad_capture_count++] = m;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Move next_move(Searcher& s) {
+    StackEntry& e = *s.current_entry;
     for (;;) {
-        while (e.current_index >= e.count) {
-            if (e.gen_stage > 5) return NO_MOVE;
-            produce_batch(s, e);
+        if (e.gen_stage == STAGE_START || e.current_index >= e.count) [[unlikely]] {
+            if (!refill(s, e)) return NO_MOVE;
         }
         const int i = e.current_index;
         if (e.sort_mode != 0) select_best(e, i);
-        if (e.scores[i] == SKIP_MARK) {
+        if (e.scores[i] == SKIP_MARK) [[unlikely]] {
             e.current_index = e.count;
             continue;
         }
         const Move m = e.moves[i];
         // Evasions are generated legal; everything else is tested here.
-        if (e.gen_stage != STAGE_EVASIONS) {
+        const int stage = e.gen_stage;
+        if (stage != STAGE_EVASIONS) {
             if (may_expose_king(e, m) && exposes_king(s, m)) {
-                e.current_index += 1;
+                e.current_index = i + 1;
                 continue;
             }
-            if (e.gen_stage == STAGE_CAPTURES &&
-                see_value[move_captured(m)] < see_value[move_piece(m)]) {
-                const int v = see(s, m);
-                e.scores[i] = v;
-                // With the aside list full the move is simply played now.
-                if (v < 0 && e.bad_capture_count < MAX_BAD_CAPTURES) {
-                    e.bad_captures[e.bad_capture_count++] = m;
-                    e.current_index += 1;
-                    continue;
-                }
+            if (stage == STAGE_CAPTURES && see_value[move_captured(m)] < see_value[move_piece(m)] &&
+                set_aside(s, e, m, i)) {
+                e.current_index = i + 1;
+                continue;
             }
         }
         e.current_move = m;
