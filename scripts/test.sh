@@ -44,7 +44,7 @@ run_build() {
 }
 
 run_build release -DCMAKE_BUILD_TYPE=Release
-run_build asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+run_build asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
     -DTAVORIN_SANITIZE=ON -DTAVORIN_BENCH=OFF
 run_build i386 -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386.cmake" \
     -DTAVORIN_GTEST_SOURCE=/usr/src/googletest -DTAVORIN_BENCH=OFF
