@@ -1,6 +1,9 @@
 #include "board/make_move.h"
 
 #include <cassert>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 #include "board/attacks.h"
 #include "board/keys.h"
@@ -144,6 +147,32 @@ inline void shift_man(Searcher& s, int p, int f, int t) {
     s.pst_score[me].add_pair(pst[p][t] - pst[p][f], pst[p][t + 8] - pst[p][f + 8]);
 }
 
+// The saved fields stand in the same order in the Searcher and in its records, in three
+// runs: castle..fifty, the bitboards and keys, and the piece-square sums. Save and restore
+// copy each run whole.
+static_assert(std::is_standard_layout_v<Searcher> && std::is_standard_layout_v<HistRecord>);
+constexpr std::size_t FLAGS_BYTES = 3 * sizeof(std::int32_t);
+constexpr std::size_t BITS_BYTES = 4 * sizeof(Bitboard) + 2 * sizeof(std::uint64_t);
+static_assert(offsetof(Searcher, fifty) - offsetof(Searcher, castle) == 2 * sizeof(std::int32_t));
+static_assert(offsetof(HistRecord, fifty) - offsetof(HistRecord, castle) ==
+              2 * sizeof(std::int32_t));
+static_assert(offsetof(Searcher, pawn_hash_key) - offsetof(Searcher, piece_bits) ==
+              BITS_BYTES - sizeof(std::uint64_t));
+static_assert(offsetof(HistRecord, pawn_hash_key) - offsetof(HistRecord, piece_bits) ==
+              BITS_BYTES - sizeof(std::uint64_t));
+
+[[gnu::always_inline]] inline void save_state(HistRecord& r, const Searcher& s) {
+    std::memcpy(&r.castle, &s.castle, FLAGS_BYTES);
+    std::memcpy(&r.piece_bits, &s.piece_bits, BITS_BYTES);
+    std::memcpy(&r.pst_score, &s.pst_score, sizeof s.pst_score);
+}
+
+[[gnu::always_inline]] inline void restore_state(Searcher& s, const HistRecord& r) {
+    std::memcpy(&s.castle, &r.castle, FLAGS_BYTES);
+    std::memcpy(&s.piece_bits, &r.piece_bits, BITS_BYTES);
+    std::memcpy(&s.pst_score, &r.pst_score, sizeof s.pst_score);
+}
+
 // Rights lost by a move from or to each square (kings' and rooks' home squares).
 constexpr std::array<std::uint8_t, 128> castle_loss = [] {
     std::array<std::uint8_t, 128> a{};
@@ -173,27 +202,18 @@ void update_ep_and_clock(Searcher& s, int p, int c, int f, int t) {
 }
 
 void update_castle(Searcher& s, int f, int t) {
-    if (s.castle == 0) return;
+    const int lost = (castle_loss[f] | castle_loss[t]) & s.castle;
+    if (lost == 0) return;
     const int old = s.castle;
-    s.castle &= ~(castle_loss[f] | castle_loss[t]);
-    if (s.castle != old) s.hash_key ^= castle_key[old] ^ castle_key[s.castle];
+    s.castle = old ^ lost;
+    s.hash_key ^= castle_key[old] ^ castle_key[s.castle];
 }
 
 [[gnu::always_inline]] inline void make(Searcher& s, Move m) {
     assert(s.hply >= 0 && s.hply < MAX_HISTORY);
     HistRecord& r = s.hist[s.hply];
     r.move = m;
-    r.castle = s.castle;
-    r.ep_square = s.ep_square;
-    r.fifty = s.fifty;
-    r.pst_score[0] = s.pst_score[0];
-    r.pst_score[1] = s.pst_score[1];
-    r.piece_bits[0] = s.piece_bits[0];
-    r.piece_bits[1] = s.piece_bits[1];
-    r.pawn_bits[0] = s.pawn_bits[0];
-    r.pawn_bits[1] = s.pawn_bits[1];
-    r.hash_key = s.hash_key;
-    r.pawn_hash_key = s.pawn_hash_key;
+    save_state(r, s);
     record_check_status(s, m, r);
 
     const int f = move_from(m), t = move_to(m), p = move_piece(m);
@@ -230,17 +250,7 @@ inline void shift_back(Searcher& s, int a, int b) {
     s.opponent ^= 1;
     const HistRecord& r = s.hist[s.hply];
     const Move m = r.move;
-    s.castle = r.castle;
-    s.ep_square = r.ep_square;
-    s.fifty = r.fifty;
-    s.pst_score[0] = r.pst_score[0];
-    s.pst_score[1] = r.pst_score[1];
-    s.piece_bits[0] = r.piece_bits[0];
-    s.piece_bits[1] = r.piece_bits[1];
-    s.pawn_bits[0] = r.pawn_bits[0];
-    s.pawn_bits[1] = r.pawn_bits[1];
-    s.hash_key = r.hash_key;
-    s.pawn_hash_key = r.pawn_hash_key;
+    restore_state(s, r);
 
     const int f = move_from(m), t = move_to(m);
     const int c = move_captured(m), q = move_promote(m);
