@@ -94,16 +94,16 @@ void killer_batch(const Searcher& s, StackEntry& e) {
     if (k1 != NO_MOVE && k1 != e.hash_move && is_playable(s, k1)) append(e, k1, 1000);
 }
 
-void quiet_batch(Searcher& s, StackEntry& e) {
-    const int start = e.count;
-    gen_quiets(s);
-    e.sort_mode = 2;
+// Ordering scores of the quiet moves from start on. The moves already handed out as hash
+// move or killer are marked; with none of them set the test is left out of the loop.
+template <bool MARK_EARLIER>
+void score_quiets(const Searcher& s, StackEntry& e, int start) {
     const Move h = e.hash_move, k0 = e.killers[0], k1 = e.killers[1];
     const auto& counters = history_table[s.player];
     for (int i = start; i < e.count; ++i) {
         const Move m = e.moves[i];
         int score;
-        if (m == h || m == k0 || m == k1) {
+        if (MARK_EARLIER && (m == h || m == k0 || m == k1)) {
             score = SKIP_MARK;
         } else if (is_castle(m)) {
             score = CASTLE_SCORE;
@@ -115,6 +115,16 @@ void quiet_batch(Searcher& s, StackEntry& e) {
         }
         e.scores[i] = score;
     }
+}
+
+void quiet_batch(Searcher& s, StackEntry& e) {
+    const int start = e.count;
+    gen_quiets(s);
+    e.sort_mode = 2;
+    if ((e.hash_move | e.killers[0] | e.killers[1]) != NO_MOVE)
+        score_quiets<true>(s, e, start);
+    else
+        score_quiets<false>(s, e, start);
 }
 
 // The losing captures, in the order they were put aside. Every move before them has been
