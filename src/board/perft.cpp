@@ -34,7 +34,8 @@ bool perft_depth_ok(const Searcher& s, int depth) {
     return depth >= 0 && most >= 1 && depth <= most;
 }
 
-std::uint64_t perft(Searcher& s, int depth) {
+// The walk makes and unmakes every leaf: flattened, it runs without a call per move.
+[[gnu::flatten]] std::uint64_t perft(Searcher& s, int depth) {
     if (!perft_depth_ok(s, depth)) return 0;
     const int start = s.ply;
     s.nodes = 0;
