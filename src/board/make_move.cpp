@@ -140,11 +140,14 @@ inline void shift_man(Searcher& s, int p, int f, int t) {
     list_swap(s, f, t);
     const std::uint64_t key = piece_key_88[p][f] ^ piece_key_88[p][t];
     s.hash_key ^= key;
-    const bool pawn = is_pawn(p);
+    const bool pawn = piece_type[p] == PAWN;
     s.pawn_hash_key ^= pawn ? key : 0;
     Bitboard* const bits = pawn ? s.pawn_bits : s.piece_bits;
     bits[me] ^= square_bit[f] | square_bit[t];
-    s.pst_score[me].add_pair(pst[p][t] - pst[p][f], pst[p][t + 8] - pst[p][f + 8]);
+    // End-game values stand 8 cells after the middle-game ones.
+    const std::int32_t* const to_cell = pst[p] + t;
+    const std::int32_t* const from_cell = pst[p] + f;
+    s.pst_score[me].add_pair(to_cell[0] - from_cell[0], to_cell[8] - from_cell[8]);
 }
 
 // The saved fields stand in the same order in the Searcher and in its records, in three
@@ -187,7 +190,7 @@ constexpr std::array<std::uint8_t, 128> castle_loss = [] {
 
 void update_ep_and_clock(Searcher& s, int p, int c, int f, int t) {
     if (s.ep_square != 0) s.hash_key ^= ep_key[s.ep_square & 7];
-    if (is_pawn(p)) {
+    if (piece_type[p] == PAWN) {
         s.fifty = 0;
         if (t - f == 2 * pawn_dir[s.player]) {
             s.ep_square = (f + t) / 2;

@@ -18,6 +18,13 @@ extern std::atomic<std::uint32_t> history_table[2][HISTORY_SLOTS];
     return sq64(from) + 64 * sq64(to);
 }
 
+// history_index of the move's squares, read straight from the word's two square bytes.
+[[nodiscard]] constexpr int history_index(Move m) {
+    const unsigned x = m & 0x7777u;                           // file and rank of both squares
+    const unsigned a = (x & 0x0707u) | ((x >> 1) & 0x3838u);  // sq64(from) | sq64(to) << 8
+    return static_cast<int>((a & 0x3Fu) | ((a >> 2) & 0xFC0u));
+}
+
 [[nodiscard]] inline std::uint32_t history_value(int side, Move m) {
     return history_table[side][history_index(move_from(m), move_to(m))].load(
         std::memory_order_relaxed);

@@ -109,9 +109,8 @@ void score_quiets(const Searcher& s, StackEntry& e, int start) {
             score = CASTLE_SCORE;
         } else {
             const int f = move_from(m), t = move_to(m), p = move_piece(m);
-            score =
-                static_cast<int>(counters[history_index(f, t)].load(std::memory_order_relaxed)) +
-                2 * (pst[p][t] - pst[p][f]) - QUIET_OFFSET;
+            score = static_cast<int>(counters[history_index(m)].load(std::memory_order_relaxed)) +
+                    2 * (pst[p][t] - pst[p][f]) - QUIET_OFFSET;
         }
         e.scores[i] = score;
     }

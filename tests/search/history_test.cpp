@@ -15,6 +15,17 @@ TEST(History, GrowsBySquareOfWholePlies) {
     EXPECT_EQ(history_table[WHITE][sq64(G1) + 64 * sq64(F3)].load(), 29u);
 }
 
+TEST(History, IndexOfAMoveIsThatOfItsSquares) {
+    for (int from = A1; from <= H8; ++from) {
+        if (!on_board(from)) continue;
+        for (int to = A1; to <= H8; ++to) {
+            if (!on_board(to)) continue;
+            const Move m = make_move(from, to, BQUEEN, WROOK, 0, EP_FLAG | CASTLE_FLAG);
+            ASSERT_EQ(history_index(m), history_index(from, to)) << from << " " << to;
+        }
+    }
+}
+
 TEST(History, ReachingTheLimitHalvesBothSides) {
     history_clear();
     const Move white = make_move(E2, E4, WPAWN), black = make_move(E7, E5, BPAWN);
