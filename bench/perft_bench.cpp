@@ -42,6 +42,9 @@ TAVORIN_BENCH(perft_endgame_6, [] { run_perft("8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w
 TAVORIN_BENCH(perft_promotions_5, [] {
     run_perft("r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 5);
 });
+// Long enough to time on a busy machine, short enough to repeat.
+TAVORIN_BENCH(perft_start_5,
+              [] { run_perft("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 5); });
 // Small enough to run under callgrind, whose instruction counts stay steady on a busy machine.
 TAVORIN_BENCH(perft_small, [] {
     run_perft("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 4);
