@@ -8,41 +8,13 @@
 #include "board/perft.h"
 #include "legal_moves.h"
 #include "position_snapshot.h"
+#include "published_perft.h"
 #include "support/board_fixture.h"
 
 namespace {
 
-// Sanitizer builds leave out the counts that run into the millions.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr std::uint64_t LEAF_LIMIT = 500000;
-#else
-constexpr std::uint64_t LEAF_LIMIT = 5000000;
-#endif
-
-struct PerftCase {
-    const char* name;
-    const char* fen;
-    std::vector<std::uint64_t> counts;  // depth 1, 2, ...
-};
-
-const PerftCase published[] = {
-    {"Start",
-     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-     {20, 400, 8902, 197281, 4865609}},
-    {"Kiwipete",
-     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-     {48, 2039, 97862, 4085603}},
-    {"Endgame", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", {14, 191, 2812, 43238, 674624}},
-    {"Promotions",
-     "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
-     {6, 264, 9467, 422333}},
-    {"Middlegame",
-     "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
-     {44, 1486, 62379, 2103487}},
-    {"Symmetric",
-     "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
-     {46, 2079, 89890, 3894594}},
-};
+using test_oracle::PERFT_LEAF_LIMIT;
+using test_oracle::PerftCase;
 
 // Quiet perft: the dots go to standard output, which the tests that want them capture.
 std::uint64_t counted(Searcher& s, int depth) {
@@ -74,14 +46,15 @@ TEST_P(PublishedPerft, CountsAndLeavesThePositionAlone) {
     const auto before = test_oracle::snapshot(s);
     const auto history = records_below(s);
     for (std::size_t d = 0; d < c.counts.size(); ++d) {
-        if (c.counts[d] > LEAF_LIMIT) break;
+        if (c.counts[d] > PERFT_LEAF_LIMIT) break;
         EXPECT_EQ(counted(s, static_cast<int>(d + 1)), c.counts[d]) << c.fen << " depth " << d + 1;
         EXPECT_TRUE(test_oracle::same_position(test_oracle::snapshot(s), before));
         EXPECT_TRUE(same_records(records_below(s), history));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, PublishedPerft, ::testing::ValuesIn(published),
+INSTANTIATE_TEST_SUITE_P(Positions, PublishedPerft,
+                         ::testing::ValuesIn(test_oracle::published_perft),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // Set up in check (single, double, by a slider, by a knight or pawn, with an en-passant
@@ -108,7 +81,7 @@ TEST_P(InCheckPerft, MatchesTheOracle) {
     for (int depth = 1; depth <= 4; ++depth) {
         const std::uint64_t want = test_oracle::perft(s, depth);
         EXPECT_EQ(counted(s, depth), want) << GetParam() << " depth " << depth;
-        if (want > LEAF_LIMIT / 10) break;
+        if (want > PERFT_LEAF_LIMIT / 10) break;
     }
 }
 

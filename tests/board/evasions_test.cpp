@@ -21,9 +21,7 @@ Searcher& board() {
 }
 
 std::vector<Move> generate(Searcher& s, void (*gen)(Searcher&)) {
-    s.current_entry->count = 0;
-    gen(s);
-    return test_oracle::list_of(s);
+    return test_oracle::generated(s, gen);
 }
 
 Searcher& at(const char* fen) {

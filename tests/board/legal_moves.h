@@ -18,6 +18,13 @@ inline std::vector<Move> list_of(const Searcher& s) {
     return out;
 }
 
+// The moves one generator writes into a fresh list of the current ply.
+inline std::vector<Move> generated(Searcher& s, void (*gen)(Searcher&)) {
+    s.current_entry->count = 0;
+    gen(s);
+    return list_of(s);
+}
+
 // Pseudo-legal moves of the current position, in generation order.
 inline std::vector<Move> pseudo_legal(Searcher& s) {
     s.current_entry->count = 0;
