@@ -61,7 +61,9 @@ void castling_moves(const Searcher& s, MoveWriter& out) {
     const int base = me == WHITE ? 0 : 0x70;
     const int king_side = me == WHITE ? CASTLE_WK : CASTLE_BK;
     const int queen_side = me == WHITE ? CASTLE_WQ : CASTLE_BQ;
-    if (!(s.castle & (king_side | queen_side)) || is_attacked(s, you, base + 4)) return;
+    // With a right left the king stands on its home square, so whether that square is
+    // attacked is the stored check status.
+    if (!(s.castle & (king_side | queen_side)) || s.in_check()) return;
     const int* b = s.board + base;
     if ((s.castle & king_side) && b[5] == EMPTY && b[6] == EMPTY &&
         !is_attacked(s, you, base + 5) && !is_attacked(s, you, base + 6))
