@@ -39,6 +39,15 @@ Searcher& bench_searcher() {
     return s;
 }
 
+// Every move of the current position: the evasions in check, else all pseudo-legal moves.
+void generate_moves(Searcher& s) {
+    s.current_entry->count = 0;
+    if (s.in_check())
+        gen_evasions(s);
+    else
+        gen_all(s);
+}
+
 // A fixed line of play from each position: the move picked by a simple deterministic
 // rule among the legal ones, so every run walks the same positions.
 std::vector<Move> fixed_line(Searcher& s, int length) {
@@ -46,11 +55,7 @@ std::vector<Move> fixed_line(Searcher& s, int length) {
     std::uint32_t x = 2463534242u;
     for (int i = 0; i < length; ++i) {
         StackEntry& e = *s.current_entry;
-        e.count = 0;
-        if (s.in_check())
-            gen_evasions(s);
-        else
-            gen_all(s);
+        generate_moves(s);
         std::vector<Move> legal;
         for (int j = 0; j < e.count; ++j)
             if (s.in_check() || !exposes_king(s, e.moves[j])) legal.push_back(e.moves[j]);
@@ -74,11 +79,7 @@ struct Counts {
 void walk_line(Searcher& s, const std::vector<Move>& line, Counts& c) {
     for (Move step : line) {
         StackEntry& e = *s.current_entry;
-        e.count = 0;
-        if (s.in_check())
-            gen_evasions(s);
-        else
-            gen_all(s);
+        generate_moves(s);
         c.generated += static_cast<std::uint64_t>(e.count);
         for (int j = 0; j < e.count; ++j) {
             do_move(s, e.moves[j]);
