@@ -23,14 +23,12 @@ int blend(const Searcher& s, const EvalState& st) {
     return score * scale / 8;
 }
 
-bool check_in(const Searcher& s, int index) {
-    return index >= 0 && s.hist[index].checks != 0;  // nothing before the game's first move
-}
-
 // The parent's positional part, when the parent exists and its score is trustworthy.
+// Below ply 0 there is no parent; above it hply >= 1, so hist[hply - 2] is at worst the
+// record set-up writes below the first position.
 bool parent_estimate(const Searcher& s, int& correction) {
     if (s.current_entry == s.stack) return false;
-    if (check_in(s, s.hply - 1) || check_in(s, s.hply - 2)) return false;
+    if (s.hist[s.hply - 1].checks != 0 || s.hist[s.hply - 2].checks != 0) return false;
     const StackEntry& parent = s.current_entry[-1];
     if ((parent.eval_flags & EVAL_INEXACT) != 0) return false;
     correction = parent.lazy_score - parent.eval_score;
