@@ -1,3 +1,82 @@
 #include "control/chess_clock.h"
 
+#include <cstdint>
+
+#include "control/search_control.h"
+#include "driver/output.h"
+
 ChessClock chess_clock;
+
+namespace {
+
+// Kept back from the clock for the front end's and the pipe's delays.
+constexpr std::int32_t SAFETY_MARGIN = 1500;
+constexpr double SHORT_CLOCK_SHARE = 0.7;  // used below the margin instead
+constexpr double PERIOD_SHARE = 0.95;      // of the even share of a period's moves
+constexpr int INCREMENT_MOVES = 35;        // moves the clock is spread over with an increment
+constexpr int SUDDEN_DEATH_MOVES = 40;
+
+struct Allocation {
+    std::int64_t target;
+    std::int64_t limit;
+    std::int64_t moves_left;
+};
+
+std::int32_t to_int32(std::int64_t v) {
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return static_cast<std::int32_t>(v);
+}
+
+std::int64_t share(double part, std::int64_t t) {
+    return static_cast<std::int64_t>(part * static_cast<double>(t));
+}
+
+// The time this move may use after the safety margin.
+std::int64_t usable_time(const ChessClock& clock) {
+    const std::int64_t T = clock.engine_time;
+    std::int64_t t = T <= SAFETY_MARGIN ? share(SHORT_CLOCK_SHARE, T) : T - SAFETY_MARGIN;
+    if (clock.ponder_phase) t /= 4;
+    return t;
+}
+
+// A period of M moves: L moves are left in it, counted in full moves of the game record.
+Allocation period_allocation(std::int64_t t, std::int64_t M, int hply) {
+    const std::int64_t L = M - (hply / 2) % M;
+    const std::int64_t even = share(PERIOD_SHARE, t / L);
+    if (L == 1) return {t, t, L};
+    if (L == 2) return {even, 3 * t / 4, L};
+    if (L == 3) return {even, 2 * t / 3, L};
+    if (L <= 8) return {even, t / 4, L};
+    return {even, t / 2, L};
+}
+
+Allocation clock_allocation(const ChessClock& clock, int hply) {
+    const std::int64_t t = usable_time(clock);
+    // A negative period makes no sense as a count of moves: it is played as the whole game.
+    if (clock.moves_per_control > 0) return period_allocation(t, clock.moves_per_control, hply);
+    if (clock.increment != 0)
+        return {clock.increment + t / INCREMENT_MOVES, t / 2, INCREMENT_MOVES};
+    return {t / SUDDEN_DEATH_MOVES, t / 4, SUDDEN_DEATH_MOVES};
+}
+
+}  // namespace
+
+void set_search_time(ChessClock& clock, int hply) {
+    if (clock.fixed_time != NO_FIXED_TIME) {
+        clock.search_time = clock.max_time = clock.fixed_time;
+        print_out("[st = %dms, mt = %dms , hply = %d]\n", clock.fixed_time, clock.fixed_time, hply);
+        return;
+    }
+    if (clock.max_depth != NO_DEPTH_LIMIT) {
+        clock.search_time = clock.max_time = NO_FIXED_TIME;
+        print_out("[sd = %d , hply = %d]\n", clock.max_depth, hply);
+        return;
+    }
+    const Allocation a = clock_allocation(clock, hply);
+    clock.max_time = to_int32(a.limit);
+    // The first search after a set-up finds an empty table and gets twice the time.
+    clock.search_time = to_int32(search_control.first_search ? 2 * a.target : a.target);
+    print_out("[st = %dms, mt = %dms , hply = %d , moves_left %d]\n", clock.search_time,
+              clock.max_time, hply, to_int32(a.moves_left));
+}

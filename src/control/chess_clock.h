@@ -20,3 +20,8 @@ struct ChessClock {
 };
 
 extern ChessClock chess_clock;
+
+// The soft target and the hard limit of the move to be searched at game ply hply, from the
+// fixed time, the depth limit or the clock; prints the allocation line. A clock at or below
+// zero gives limits at or below zero: the search then stops after its first poll.
+void set_search_time(ChessClock& clock, int hply);

@@ -1,5 +1,77 @@
 #include "control/input_poll.h"
 
-void poll_input(Searcher&) {
-    // Searches run to their depth until polling of input and clock arrives.
+#include <sys/select.h>
+#include <unistd.h>
+
+#include "control/chess_clock.h"
+#include "control/search_control.h"
+#include "driver/commands.h"
+#include "driver/input.h"
+#include "driver/output.h"
+#include "driver/tokenize.h"
+#include "parallel/processor.h"
+
+namespace {
+
+constexpr std::int32_t MIN_POLL_INTERVAL = 5000;
+constexpr std::int32_t MAX_POLL_INTERVAL = 100000;
+
+// Set at the end of input: the search goes on to its own end and nothing is read any more.
+bool input_ended = false;
+
+// Lines read during a search, one at a time; the interpreter keeps pointers into it only
+// while it runs the line.
+char poll_line[LINE_SIZE];
+char* poll_tokens[MAX_TOKENS];
+
+// Runs the pending lines; false when one of them asks to stop the search.
+bool run_pending_lines() {
+    while (!input_ended && input_available()) {
+        if (!read_input_line(poll_line)) {
+            input_ended = true;
+            break;
+        }
+        tokenize(poll_line, poll_tokens);
+        if (!execute_commands(poll_tokens)) return false;
+    }
+    return true;
+}
+
+bool time_is_up(std::int32_t elapsed) {
+    if (chess_clock.infinite) return false;
+    if (elapsed >= chess_clock.max_time) return true;
+    return search_control.fail_low_count == 0 && elapsed >= chess_clock.search_time;
+}
+
+}  // namespace
+
+bool input_available() {
+    fd_set read_set;
+    FD_ZERO(&read_set);
+    FD_SET(STDIN_FILENO, &read_set);
+    timeval no_wait{0, 0};
+    return ::select(STDIN_FILENO + 1, &read_set, nullptr, nullptr, &no_wait) > 0;
+}
+
+std::int32_t poll_interval_for(std::uint64_t nodes, std::int32_t elapsed, int active_slots) {
+    // Nodes per 100 ms, in single precision as the rate needs no more.
+    float rate = static_cast<float>(nodes) / (static_cast<float>(elapsed) / 100.0f);
+    if (!(rate > 0.0f)) rate = 0.0f;  // a clock that went back, or nothing searched yet
+    if (rate > 4.0e9f) rate = 4.0e9f;
+    std::uint32_t per_slot = static_cast<std::uint32_t>(rate);
+    if (active_slots > 1) per_slot /= static_cast<std::uint32_t>(active_slots);
+    if (per_slot <= MIN_POLL_INTERVAL) return MIN_POLL_INTERVAL;
+    if (per_slot >= MAX_POLL_INTERVAL) return MAX_POLL_INTERVAL;
+    return static_cast<std::int32_t>(per_slot);
+}
+
+void poll_input(Searcher& s) {
+    const std::int32_t elapsed = now_ms() - search_control.search_start;
+    if (elapsed != 0)
+        search_control.poll_interval = poll_interval_for(s.nodes, elapsed, n_processors);
+    if (!run_pending_lines()) {
+        search_control.abort_search = true;
+        return;
+    }
+    if (time_is_up(elapsed)) search_control.abort_search = true;
 }

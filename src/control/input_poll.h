@@ -1,8 +1,20 @@
 // Hearing the front end and watching the clock while the main thread searches.
 #pragma once
 
+#include <cstdint>
+
 #include "board/searcher.h"
 
-// Called by the search on the Searcher slot 0 works on, every poll_interval nodes; may set
-// abort_search and poll_interval.
+// True when a read of standard input would not block (a line, or the end of input).
+[[nodiscard]] bool input_available();
+
+// Nodes between two polls for a node rate measured over elapsed ms: about ten polls a second
+// per thread, never fewer than 5000 nor more than 100000 nodes apart.
+[[nodiscard]] std::int32_t poll_interval_for(std::uint64_t nodes, std::int32_t elapsed,
+                                             int active_slots);
+
+// Called by the search on the Searcher slot 0 works on, every poll_interval nodes, and by the
+// driver after each iteration: adapts poll_interval, runs every pending input line through
+// the interpreter and stops the search (abort_search) when a command asks for it or when the
+// time is up.
 void poll_input(Searcher& s);

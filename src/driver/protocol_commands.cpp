@@ -1,5 +1,6 @@
 #include "driver/protocol_commands.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,17 @@ std::int32_t base_time_ms(const char* word) {
                               static_cast<std::int64_t>(seconds) * 1000);
     }
     return scaled(clamp_to_int32(std::strtoll(word, nullptr, 10)), 60000);
+}
+
+// Seconds with an optional fraction ("0.1", as xboard sends a tenth of a second), as
+// milliseconds rounded to the nearest one; anything that is not a number reads as 0.
+std::int32_t seconds_to_ms(const char* word) {
+    const double seconds = std::strtod(word, nullptr);
+    if (!std::isfinite(seconds)) return 0;
+    const double ms = std::round(seconds * 1000.0);
+    if (ms >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+    if (ms <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+    return static_cast<std::int32_t>(ms);
 }
 
 int result_from_word(const char* w) {
@@ -156,7 +168,7 @@ Flow handle_level(CommandContext& c) {
     chess_clock.moves_per_control = c.take_int();
     const std::int32_t base = base_time_ms(c.take());
     chess_clock.engine_time = chess_clock.opponent_time = base;
-    chess_clock.increment = scaled(c.take_int(), 1000);
+    chess_clock.increment = seconds_to_ms(c.take());
     chess_clock.fixed_time = NO_FIXED_TIME;
     chess_clock.max_depth = NO_DEPTH_LIMIT;
     return Flow::next;

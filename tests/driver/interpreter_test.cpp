@@ -61,7 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ClockCase{"level 40 5 0", "", NO_FIXED_TIME, NO_DEPTH_LIMIT, 300000, 300000, 0, 40},
         ClockCase{"level 0 2:30 1", "", NO_FIXED_TIME, NO_DEPTH_LIMIT, 150000, 150000, 1000, 0},
-        ClockCase{"level 0 0:45 2.5", "", NO_FIXED_TIME, NO_DEPTH_LIMIT, 45000, 45000, 2000, 0},
+        ClockCase{"level 0 0:45 2.5", "", NO_FIXED_TIME, NO_DEPTH_LIMIT, 45000, 45000, 2500, 0},
+        // xboard sends a tenth of a second as 0.1; whole seconds read as before.
+        ClockCase{"level 0 1 0.1", "", NO_FIXED_TIME, NO_DEPTH_LIMIT, 60000, 60000, 100, 0},
+        ClockCase{"level 0 1 4.35", "", NO_FIXED_TIME, NO_DEPTH_LIMIT, 60000, 60000, 4350, 0},
+        ClockCase{"level 0 1 x", "", NO_FIXED_TIME, NO_DEPTH_LIMIT, 60000, 60000, 0, 0},
+        ClockCase{"level 0 1 1e99", "", NO_FIXED_TIME, NO_DEPTH_LIMIT, 60000, 60000, INT32_MAX, 0},
         // The later of st and sd wins: each restores the other's no-limit marker.
         ClockCase{"st 10 sd 8", "", NO_FIXED_TIME, 8, 60000, 60000, 0, 30},
         ClockCase{"sd 8 st 10", "", 10000, NO_DEPTH_LIMIT, 60000, 60000, 0, 30},
