@@ -11,8 +11,6 @@ namespace {
 
 // Kept back from the clock for the front end's and the pipe's delays.
 constexpr std::int32_t SAFETY_MARGIN = 1500;
-constexpr double SHORT_CLOCK_SHARE = 0.7;  // used below the margin instead
-constexpr double PERIOD_SHARE = 0.95;      // of the even share of a period's moves
 constexpr int INCREMENT_MOVES = 35;        // moves the clock is spread over with an increment
 constexpr int SUDDEN_DEATH_MOVES = 40;
 
@@ -28,14 +26,21 @@ std::int32_t to_int32(std::int64_t v) {
     return static_cast<std::int32_t>(v);
 }
 
-std::int64_t share(double part, std::int64_t t) {
-    return static_cast<std::int64_t>(part * static_cast<double>(t));
+// 0.7 and 0.95 of a time, truncated toward zero. In integers, so that the 32-bit build's
+// extended-precision arithmetic gives the same milliseconds as the 64-bit build; for times
+// that fit 32 bits this is what the double products truncate to.
+std::int64_t short_clock_share(std::int64_t t) {
+    return t * 7 / 10;
+}
+
+std::int64_t period_share(std::int64_t t) {
+    return t * 19 / 20;
 }
 
 // The time this move may use after the safety margin.
 std::int64_t usable_time(const ChessClock& clock) {
     const std::int64_t T = clock.engine_time;
-    std::int64_t t = T <= SAFETY_MARGIN ? share(SHORT_CLOCK_SHARE, T) : T - SAFETY_MARGIN;
+    std::int64_t t = T <= SAFETY_MARGIN ? short_clock_share(T) : T - SAFETY_MARGIN;
     if (clock.ponder_phase) t /= 4;
     return t;
 }
@@ -43,7 +48,7 @@ std::int64_t usable_time(const ChessClock& clock) {
 // A period of M moves: L moves are left in it, counted in full moves of the game record.
 Allocation period_allocation(std::int64_t t, std::int64_t M, int hply) {
     const std::int64_t L = M - (hply / 2) % M;
-    const std::int64_t even = share(PERIOD_SHARE, t / L);
+    const std::int64_t even = period_share(t / L);
     if (L == 1) return {t, t, L};
     if (L == 2) return {even, 3 * t / 4, L};
     if (L == 3) return {even, 2 * t / 3, L};
