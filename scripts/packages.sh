@@ -22,3 +22,5 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev)
+# clang with libFuzzer and the sanitizer runtimes (scripts/fuzz.sh).
+FUZZ_PACKAGES=(clang libclang-rt-dev)

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs every test in the three builds: optimised x86-64, AddressSanitizer with
-# UndefinedBehaviorSanitizer, and i386 (-m32). Exits non-zero if any build or test fails.
+# UndefinedBehaviorSanitizer, and i386 (-m32), then runs each fuzz target briefly on its corpus
+# (TAVORIN_FUZZ_SECONDS each, default 30; 0 skips). Exits non-zero if anything fails.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/scripts/packages.sh"
-ensure_packages "${BUILD_PACKAGES[@]}" googletest g++-multilib || exit 1
+ensure_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" googletest g++-multilib || exit 1
 
 jobs="$(nproc)"
 passed=0
@@ -49,10 +50,26 @@ run_build asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINF
 run_build i386 -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386.cmake" \
     -DTAVORIN_GTEST_SOURCE=/usr/src/googletest -DTAVORIN_BENCH=OFF
 
+# run_fuzz: every fuzz target for a short time; each clean target counts as one test passed.
+run_fuzz() {
+    local seconds="${TAVORIN_FUZZ_SECONDS:-30}"
+    [ "$seconds" -gt 0 ] || return
+    rm -f "$root/build-fuzz/summary.txt"
+    FUZZ_JOBS="$jobs" bash "$root/scripts/fuzz.sh" "$seconds" || broken+=("fuzz")
+    local clean=0 dirty=1 took=0
+    [ -f "$root/build-fuzz/summary.txt" ] && read -r clean dirty took <"$root/build-fuzz/summary.txt"
+    passed=$((passed + clean))
+    failed=$((failed + dirty))
+}
+run_fuzz
+
 echo "=== summary ==="
 for name in release asan i386; do
     [ -f "$root/build-$name/ctest-summary.txt" ] && echo "$name: $(cat "$root/build-$name/ctest-summary.txt")"
 done
+[ -f "$root/build-fuzz/summary.txt" ] &&
+    echo "fuzz: $(awk '{print $1 " targets clean, " $2 " with findings (" $3 " s)"}' \
+        "$root/build-fuzz/summary.txt")"
 echo "time for all builds: $SECONDS s"
 echo "total: $passed passed, $failed failed"
 if [ ${#broken[@]} -gt 0 ]; then

@@ -1,0 +1,16 @@
+// EPD files as "runeval" reads them: stray bytes, short lines, lines longer than the buffer,
+// no final newline. Afterwards the game must stand at the start position.
+#include "board/fen.h"
+#include "fuzz_support.h"
+#include "fuzz_targets.h"
+#include "parallel/pool.h"
+
+void fuzz_epd(const std::uint8_t* data, std::size_t size) {
+    fuzz::prepare_engine();
+    fuzz::reset_game();
+    static Searcher start;
+    set_start_position(start);
+    const fuzz::MemoryFile file(data, size);
+    (void)fuzz::run_words({"runeval", file.path()});
+    if (game_searcher.hash_key != start.hash_key) fuzz::fail("runeval left another position");
+}

@@ -1,0 +1,111 @@
+// FEN text from anywhere (a front end's "setboard", an EPD line): whatever the parser accepts
+// must be a position that board code can hold, and whatever it refuses must change nothing.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "board/fen.h"
+#include "board/make_move.h"
+#include "board/mirror.h"
+#include "board/movegen.h"
+#include "board/notation.h"
+#include "board/position.h"
+#include "driver/tokenize.h"
+#include "eval/evaluate.h"
+#include "fuzz_support.h"
+#include "fuzz_targets.h"
+#include "parallel/pool.h"
+
+namespace {
+
+bool same_derived(const Searcher& a, const Searcher& b) {
+    return a.hash_key == b.hash_key && a.pawn_hash_key == b.pawn_hash_key &&
+           a.total_men == b.total_men && a.pst_score[0] == b.pst_score[0] &&
+           a.pst_score[1] == b.pst_score[1] && a.piece_bits[0] == b.piece_bits[0] &&
+           a.piece_bits[1] == b.piece_bits[1] && a.pawn_bits[0] == b.pawn_bits[0] &&
+           a.pawn_bits[1] == b.pawn_bits[1] &&
+           std::equal(std::begin(a.piece_count), std::end(a.piece_count),
+                      std::begin(b.piece_count)) &&
+           a.piece_material[0] == b.piece_material[0] &&
+           a.piece_material[1] == b.piece_material[1] && a.pawn_count[0] == b.pawn_count[0] &&
+           a.pawn_count[1] == b.pawn_count[1];
+}
+
+bool same_board(const Searcher& a, const Searcher& b) {
+    return std::equal(std::begin(a.cells), std::end(a.cells), std::begin(b.cells)) &&
+           a.player == b.player && a.castle == b.castle && a.ep_square == b.ep_square &&
+           a.fifty == b.fifty && a.hply == b.hply && a.ply == b.ply;
+}
+
+// The incrementally kept state equals a rebuild from the bare placement.
+void check_against_rebuild(const Searcher& s) {
+    static Searcher scratch;
+    copy_position(scratch, s);
+    init_position(scratch);
+    if (!same_derived(s, scratch)) fuzz::fail("derived state differs from a rebuild");
+}
+
+// Every legal move makes a position consistent with its rebuild, and unmakes back exactly.
+void check_moves(Searcher& s) {
+    static Searcher before;
+    copy_position(before, s);
+    StackEntry& e = *s.current_entry;
+    e.count = 0;
+    gen_all(s);
+    for (int i = 0; i < e.count; ++i) {
+        const Move m = e.moves[i];
+        do_move(s, m);
+        check_against_rebuild(s);
+        undo_move(s);
+        if (!same_board(s, before) || !same_derived(s, before))
+            fuzz::fail("unmake does not restore the position");
+    }
+}
+
+// A colour-flip twice is the same position, and the evaluation sees both sides alike.
+void check_mirror(Searcher& s) {
+    static Searcher before;
+    copy_position(before, s);
+    const int score = evaluate(s, EvalMode::full);
+    mirror_board(s);
+    check_against_rebuild(s);
+    if (evaluate(s, EvalMode::full) != score) fuzz::fail("evaluation not colour-symmetric");
+    mirror_board(s);
+    if (!same_board(s, before) || !same_derived(s, before))
+        fuzz::fail("mirroring twice changes the position");
+}
+
+void check_parser(const std::string& text) {
+    static Searcher s;
+    set_start_position(s);
+    const std::uint64_t start_key = s.hash_key;
+    if (set_position(s, text) == SetupResult::illegal) {
+        if (s.hash_key != start_key) fuzz::fail("a refused position changed the board");
+        return;
+    }
+    check_against_rebuild(s);
+    check_moves(s);
+    check_mirror(s);
+}
+
+// The same text as "setboard" words, then the commands that show and count the position.
+void check_setboard(const std::string& text) {
+    std::string copy = text;
+    std::vector<char*> tokens(MAX_TOKENS);
+    (void)tokenize(copy.data(), tokens.data());
+    std::vector<std::string> words = {"setboard"};
+    for (char** t = tokens.data(); *t != nullptr && words.size() < 7; ++t) words.emplace_back(*t);
+    (void)fuzz::run_words(words);
+    (void)fuzz::run_words({"d", "moves", "score", "perft", "2", "mirror", "history", "undo"});
+}
+
+}  // namespace
+
+void fuzz_fen(const std::uint8_t* data, std::size_t size) {
+    fuzz::prepare_engine();
+    fuzz::reset_game();
+    // Longer texts than an input line can carry are not FEN the engine ever receives.
+    const std::string text(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 300));
+    check_parser(text);
+    check_setboard(text);
+}

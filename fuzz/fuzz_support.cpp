@@ -1,0 +1,166 @@
+#include "fuzz_support.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "board/fen.h"
+#include "control/chess_clock.h"
+#include "control/search_control.h"
+#include "driver/commands.h"
+#include "driver/driver_state.h"
+#include "driver/engine.h"
+#include "driver/tokenize.h"
+#include "eval/eval_tables.h"
+#include "parallel/pool.h"
+
+namespace fuzz {
+
+namespace {
+
+constexpr int FUZZ_DEPTH = 2;  // plies: a search any input starts is over in milliseconds
+
+constexpr long ANY = 0x7fffffff;
+constexpr long DROP = -1;  // reads or writes files named by the input: fuzzed by its own target
+
+struct Limit {
+    const char* command;
+    int args;      // words after the command that the caps look at
+    long caps[3];  // highest value let through per argument, or DROP for the whole command
+};
+
+// Depths, sizes and clocks are capped, not removed, so their argument handling is still
+// fuzzed. A capped clock (a second on the engine's clock, no base time or increment) keeps
+// any search well under a second.
+constexpr Limit LIMITS[] = {
+    {"perft", 1, {3}},
+    {"sd", 1, {4}},
+    {"st", 1, {0}},
+    {"time", 1, {100}},
+    {"level", 3, {ANY, 0, 0}},
+    {"ht", 1, {2}},
+    {"pht", 1, {2}},
+    {"eht", 1, {2}},
+    {"mt", 1, {2}},
+    {"cores", 1, {2}},
+    {"build", 5, {DROP}},
+    {"merge", 5, {DROP}},
+    {"runeval", 1, {DROP}},
+    {"runsearch", 1, {DROP}},
+};
+
+const Limit* limit_of(const std::string& word) {
+    for (const Limit& l : LIMITS)
+        if (word == l.command) return &l;
+    return nullptr;
+}
+
+// Numbers above the cap become the cap; words that read as no number or a small one stay,
+// and so does a "m:ss" base time with no more than a minute.
+void cap_word(std::string& word, long cap) {
+    const long v = std::strtol(word.c_str(), nullptr, 10);
+    if (v > cap || word.find(':') != std::string::npos) word = std::to_string(v > cap ? cap : v);
+}
+
+}  // namespace
+
+void prepare_engine() {
+    static bool prepared = false;
+    if (prepared) return;
+    prepared = true;
+    initialize_engine();
+}
+
+bool run_words(const std::vector<std::string>& words) {
+    std::vector<std::string> copy = words;
+    std::vector<char*> tokens;
+    for (std::string& w : copy) tokens.push_back(w.data());
+    tokens.push_back(nullptr);
+    return execute_commands(tokens.data());
+}
+
+void reset_game() {
+    driver_state.analysis_mode = false;
+    driver_state.ponder_enabled = false;
+    driver_state.quit_requested = false;
+    driver_state.ponder_move = NO_MOVE;
+    driver_state.pv_style = 0;
+    driver_state.resign_value = 600;
+    driver_state.book_enabled = false;
+    driver_state.log_enabled = false;
+    search_control.abort_search = false;
+    chess_clock = ChessClock{};
+    (void)run_words({"mt", "1", "new"});
+    chess_clock.max_depth = FUZZ_DEPTH;
+}
+
+void limit_words(std::vector<std::string>& words) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const Limit* l = limit_of(words[i]);
+        if (l == nullptr) {
+            out.push_back(words[i]);
+            continue;
+        }
+        if (l->caps[0] == DROP) {
+            i += l->args;
+            continue;
+        }
+        out.push_back(words[i]);
+        // Capped in place: a capped word that is itself a command name stays what it was.
+        for (int k = 1; k <= l->args && i + k < words.size(); ++k)
+            if (limit_of(words[i + k]) == nullptr) cap_word(words[i + k], l->caps[k - 1]);
+    }
+    words = out;
+}
+
+std::vector<std::string> safe_lines(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> lines;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::size_t piece = end - start < MAX_LINE ? end - start : MAX_LINE;
+        // The engine reads a line as a C string: a NUL ends it, as fgets and tokenize see it.
+        std::string line(text.substr(start, piece));
+        line.resize(std::strlen(line.c_str()));
+        std::vector<std::string> words;
+        std::vector<char*> tokens(MAX_TOKENS);
+        (void)tokenize(line.data(), tokens.data());
+        for (char** t = tokens.data(); *t != nullptr; ++t) words.emplace_back(*t);
+        limit_words(words);
+        std::string joined;
+        for (const std::string& w : words) joined += (joined.empty() ? "" : " ") + w;
+        lines.push_back(joined);
+        start += piece;
+        if (start < text.size() && text[start] == '\n') ++start;
+    }
+    return lines;
+}
+
+MemoryFile::MemoryFile(const std::uint8_t* data, std::size_t size) {
+    fd_ = memfd_create("tavorin-fuzz", 0);
+    if (fd_ < 0) fail("memfd_create");
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = write(fd_, data + done, size - done);
+        if (n <= 0) fail("writing the memory file");
+        done += static_cast<std::size_t>(n);
+    }
+    std::snprintf(path_, sizeof path_, "/proc/self/fd/%d", fd_);
+}
+
+MemoryFile::~MemoryFile() {
+    close(fd_);
+}
+
+void fail(const char* what) {
+    std::fprintf(stderr, "fuzz invariant broken: %s\n", what);
+    std::abort();
+}
+
+}  // namespace fuzz

@@ -1,0 +1,50 @@
+// What every fuzz target shares: the engine set up once per process, a fresh game before each
+// input, input lines made safe to run in-process, and outside bytes handed over as a file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fuzz {
+
+// Start-up as the program does it, minus the configuration file and the bitbase loader.
+// Later calls do nothing.
+void prepare_engine();
+
+// Back to a new game with the defaults a front end meets after start-up, one thread, small
+// tables and a shallow depth limit, so that any search an input starts stays short.
+void reset_game();
+
+// Runs one list of words through the command interpreter (the words are copied).
+bool run_words(const std::vector<std::string>& words);
+
+// Splits text into lines the way a front end would send them: at newlines, each piece at most
+// MAX_LINE characters, every command that would run long, touch files or allocate much
+// rewritten to a harmless size (see limit_words).
+inline constexpr std::size_t MAX_LINE = 200;
+std::vector<std::string> safe_lines(const std::uint8_t* data, std::size_t size);
+
+// Rewrites the words in place: depths, sizes, thread counts and clocks are capped, and the
+// commands that read or write named files are dropped with their arguments.
+void limit_words(std::vector<std::string>& words);
+
+// The bytes as a readable file that lives in memory (no disk, no name clash between runs).
+class MemoryFile {
+   public:
+    MemoryFile(const std::uint8_t* data, std::size_t size);
+    ~MemoryFile();
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+    [[nodiscard]] const char* path() const { return path_; }
+
+   private:
+    int fd_;
+    char path_[40];
+};
+
+// A broken invariant: says what, then aborts so the fuzzer keeps the input.
+[[noreturn]] void fail(const char* what);
+
+}  // namespace fuzz

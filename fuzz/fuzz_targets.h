@@ -1,0 +1,13 @@
+// The fuzz targets. Each takes one input of any bytes and aborts (through fuzz::fail or a
+// sanitizer) only on a fault; the libFuzzer entry and the replay test both call them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// FEN text through the parser and "setboard", then every derived table checked.
+void fuzz_fen(const std::uint8_t* data, std::size_t size);
+// Input lines through the command interpreter, read from standard input like a front end's.
+void fuzz_commands(const std::uint8_t* data, std::size_t size);
+// An EPD file through "runeval".
+void fuzz_epd(const std::uint8_t* data, std::size_t size);
