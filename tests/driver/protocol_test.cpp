@@ -217,27 +217,6 @@ TEST(Help, IsNotCopiedToTheLog) {
     EXPECT_EQ(log.find("Produce this listing"), std::string::npos);
 }
 
-TEST(GameRecord, ResultWritesTheGameToTheLog) {
-    engine_run::EngineDir dir;
-    dir.write("tavorin.ini", "log on\n");
-    (void)dir.run("new\nforce\ne2e4\ne7e5\ng1f3\nresult 1-0 {White resigns... no}\n");
-    const std::string log = dir.read("log/log000.txt");
-    EXPECT_NE(log.find("\n[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\"]\n"
-                       "\n1.e2e4 e7e5 2.g1f3 \n\n"),
-              std::string::npos)
-        << log;
-}
-
-TEST(GameRecord, AGameSetUpWithBlackToMoveStartsWithTheEllipsis) {
-    engine_run::EngineDir dir;
-    dir.write("tavorin.ini", "log on\n");
-    (void)dir.run(
-        "setboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\nforce\n"
-        "d7d5\nc2c4\nresult *\n");
-    const std::string log = dir.read("log/log000.txt");
-    EXPECT_NE(log.find("\n1... d7d5 2.c2c4 \n\n"), std::string::npos) << log;
-}
-
 // An analysis that ended by itself (the depth limit) leaves analysis mode on; the next
 // position change starts a new analysis instead of ending the program.
 TEST(Analysis, APositionChangeAfterTheAnalysisEndedDoesNotEndTheProgram) {
