@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test in the three builds: optimised x86-64, AddressSanitizer with
-# UndefinedBehaviorSanitizer, and i386 (-m32), then runs each fuzz target briefly on its corpus
+# Builds and runs every test in the four builds: optimised x86-64, AddressSanitizer with
+# UndefinedBehaviorSanitizer, i386 (-m32), and ThreadSanitizer (the searching tests only, each
+# with 2, 4 and 8 threads), then runs each fuzz target briefly on its corpus
 # (TAVORIN_FUZZ_SECONDS each, default 30; 0 skips). Exits non-zero if anything fails.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -49,6 +50,8 @@ run_build asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINF
     -DTAVORIN_SANITIZE=ON -DTAVORIN_BENCH=OFF
 run_build i386 -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386.cmake" \
     -DTAVORIN_GTEST_SOURCE=/usr/src/googletest -DTAVORIN_BENCH=OFF
+run_build tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+    -DTAVORIN_TSAN=ON -DTAVORIN_BENCH=OFF
 
 # run_fuzz: every fuzz target for a short time; each clean target counts as one test passed.
 run_fuzz() {
@@ -64,7 +67,7 @@ run_fuzz() {
 run_fuzz
 
 echo "=== summary ==="
-for name in release asan i386; do
+for name in release asan i386 tsan; do
     [ -f "$root/build-$name/ctest-summary.txt" ] && echo "$name: $(cat "$root/build-$name/ctest-summary.txt")"
 done
 [ -f "$root/build-fuzz/summary.txt" ] &&

@@ -15,22 +15,11 @@
 #include "driver/input.h"
 #include "driver/output.h"
 #include "driver/tokenize.h"
-#include "eval/eval_tables.h"
 #include "eval/pst.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
 
 namespace {
-
-// The main thread works in slot 0 on the first pool Searcher, the root of every search.
-void init_main_slot() {
-    n_processors = 1;
-    Searcher& root = root_searcher();
-    root.in_use = 1;
-    root.processor_index = 0;
-    processors[0].searcher = &root;
-    processors[0].state = WORKING;
-}
 
 void set_driver_defaults() {
     driver_state.engine_side = 1;
@@ -59,8 +48,7 @@ void initialize_engine() {
     print_out("feature done=0\n");
     driver_state.start_time = now_ms();
     // The transposition table is allocated here at its default size once it exists.
-    init_main_slot();
-    if (!init_eval_tables()) {
+    if (!init_slots()) {
         print_out("Error (out of memory): no evaluation tables\n");
         std::exit(1);
     }

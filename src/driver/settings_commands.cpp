@@ -65,7 +65,12 @@ Flow handle_resign(CommandContext& c) {
 
 Flow handle_mt(CommandContext& c) {
     const std::int32_t n = c.take_int();
-    (void)n;  // worker threads start and stop with the parallel search
+    // Lines read while a search runs come here too; the threads are busy with it then.
+    if (driver_state.search_nesting > 0) {
+        print_out("Error (not while searching): mt %d\n", n);
+        return Flow::next;
+    }
+    set_thread_count(n);
     print_out("processors [%d]\n", n_processors);
     return Flow::next;
 }

@@ -5,7 +5,14 @@
 
 inline constexpr int POOL_SIZE = 128;
 
-extern Searcher game_searcher;              // the position and history of the game
+extern Searcher game_searcher;             // the position and history of the game
 extern Searcher searcher_pool[POOL_SIZE];  // searcher_pool[0] is the root Searcher
 
-[[nodiscard]] inline Searcher& root_searcher() { return searcher_pool[0]; }
+[[nodiscard]] inline Searcher& root_searcher() {
+    return searcher_pool[0];
+}
+
+// The first free pool Searcher, marked in use; nullptr when all are taken. Under pool_lock.
+[[nodiscard]] Searcher* take_pool_searcher();
+// Pool Searchers not in use. Under pool_lock, or while no search runs.
+[[nodiscard]] int free_pool_searchers();

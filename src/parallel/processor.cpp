@@ -1,4 +1,92 @@
 #include "parallel/processor.h"
 
+#include <pthread.h>
+
+#include <cstring>
+#include <thread>
+
+#include "driver/output.h"
+#include "eval/eval_tables.h"
+#include "parallel/idle_wait.h"
+#include "parallel/pool.h"
+
 Processor processors[MAX_SLOTS];
 int n_processors = 1;
+std::atomic<int> idle_count{0};
+std::mutex pool_lock;
+
+namespace {
+
+// Worker threads are joined when their slot stops, so a slot restarted at once is never
+// served by two threads.
+pthread_t slot_threads[MAX_SLOTS];
+
+void* slot_thread_main(void* arg) {
+    run_slot(static_cast<int>(reinterpret_cast<std::intptr_t>(arg)));
+    return nullptr;
+}
+
+}  // namespace
+
+bool init_slots() {
+    n_processors = 1;
+    idle_count.store(0, std::memory_order_relaxed);
+    Searcher& root = root_searcher();
+    root.in_use = 1;
+    root.processor_index = 0;
+    root.master = nullptr;
+    processors[0].searcher = &root;
+    processors[0].set_state(WORKING);
+    return init_eval_tables();
+}
+
+bool start_slot_thread(int slot) {
+    Processor& p = processors[slot];
+    p.searcher = nullptr;
+    if (!alloc_slot_tables(p)) {
+        print_out("Error (out of memory): no tables for thread %d\n", slot);
+        return false;
+    }
+    p.set_state(STARTING);
+    void* arg = reinterpret_cast<void*>(static_cast<std::intptr_t>(slot));
+    const int error = pthread_create(&slot_threads[slot], nullptr, slot_thread_main, arg);
+    if (error != 0) {
+        p.set_state(STOPPED);
+        release_slot_tables(p);
+        print_out("Error (cannot start thread %d): %s\n", slot, std::strerror(error));
+        return false;
+    }
+    while (p.get_state() == STARTING) std::this_thread::yield();
+    return true;
+}
+
+void stop_slot_thread(int slot) {
+    Processor& p = processors[slot];
+    p.searcher = nullptr;
+    p.set_state(STOPPED);
+    pthread_join(slot_threads[slot], nullptr);
+    release_slot_tables(p);
+}
+
+void run_slot(int slot) {
+    // The search loop takes over here once split points exist; until then a worker only waits.
+    while (wait_for_work(slot)) processors[slot].set_state(IDLE);
+}
+
+void set_thread_count(int n) {
+    if (n < 1) n = 1;
+    if (n > MAX_SLOTS) n = MAX_SLOTS;
+    for (int i = 1; i < MAX_SLOTS && n_processors < n; ++i) {
+        if (processors[i].get_state() != STOPPED) continue;
+        // Slots in use must stay the first n_processors: the first failure ends the start-up.
+        if (!start_slot_thread(i)) return;
+        n_processors += 1;
+        print_out("+ Thread %d started.\n", i);
+    }
+    for (int i = MAX_SLOTS - 1; i >= 1 && n < n_processors; --i) {
+        if (processors[i].get_state() == STOPPED) continue;
+        stop_slot_thread(i);
+        n_processors -= 1;
+        print_out("- Thread %d terminated.\n", i);
+    }
+}

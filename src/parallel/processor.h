@@ -3,20 +3,62 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "board/searcher.h"
 
 struct PawnHashEntry;
 struct EvalHashEntry;
 
-enum : std::uint32_t { STARTING = 0, PARKED = 1, IDLE = 2, WORKING = 3, STOPPED = 4, HANDED_BACK = 5 };
+enum : std::uint32_t {
+    STARTING = 0,
+    PARKED = 1,
+    IDLE = 2,
+    WORKING = 3,
+    STOPPED = 4,
+    HANDED_BACK = 5
+};
 
 struct Processor {
+    // Written under pool_lock (or by the driver while the slot is parked) before the state
+    // word that tells the slot's thread to read it.
     Searcher* searcher = nullptr;
+    // Written by the driver, the splitting thread and the slot's own thread, polled by the
+    // slot's thread: stores release and loads acquire, so that a slot told WORKING also sees
+    // the Searcher it was given.
     std::atomic<std::uint32_t> state{STOPPED};
     PawnHashEntry* pawn_hash = nullptr;
     EvalHashEntry* eval_hash = nullptr;
+
+    [[nodiscard]] std::uint32_t get_state() const { return state.load(std::memory_order_acquire); }
+    void set_state(std::uint32_t s) { state.store(s, std::memory_order_release); }
 };
 
 extern Processor processors[MAX_SLOTS];
+// Slots in use (slot i when i < n_processors); changed only between searches by the main
+// thread, read by every thread during a search.
 extern int n_processors;
+// Slot threads spinning in IDLE. Changed under pool_lock; the split test and the driver read
+// it without the lock, so it only has to be seen eventually (relaxed).
+extern std::atomic<int> idle_count;
+// Guards idle_count, the pool's in_use flags, attaching and releasing helpers and the
+// hand-over of Searchers between slots. Taken before any Searcher's own lock.
+extern std::mutex pool_lock;
+
+// Start-up: one slot (the main thread's, working on the root Searcher), no worker thread.
+// False when slot 0's tables cannot be had.
+[[nodiscard]] bool init_slots();
+
+// Starts or stops worker threads one by one until n slots are in use (n at most 8, below 1
+// meaning 1), printing a line for each. Only between searches.
+void set_thread_count(int n);
+
+// Gives the slot its tables and a thread, and waits for the thread to park. False, with an
+// error line and the slot left STOPPED, when the tables or the thread cannot be had.
+[[nodiscard]] bool start_slot_thread(int slot);
+// Tells the slot's thread to end, waits for it (it is parked, so within a millisecond) and
+// gives the tables back. Only between searches.
+void stop_slot_thread(int slot);
+
+// The body of a worker thread: searches whatever the slot is given until it is stopped.
+void run_slot(int slot);

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_threads.h"
+
 namespace engine_run {
 
 inline std::string read_file(const std::filesystem::path& path) {
@@ -91,6 +93,7 @@ class EngineDir {
         write_file(dir_ / ".stdin", input);
         std::string command =
             "cd " + quoted(dir_.string()) + " && timeout 60 " + quoted(TAVORIN_BINARY);
+        if (test_threads::forced() != 0) command += " mt " + std::to_string(test_threads::forced());
         for (const std::string& a : args) command += " " + quoted(a);
         command += " < .stdin > .stdout 2> .stderr";
         Result r;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/engine_run.h"
+#include "support/test_threads.h"
 
 namespace transcript {
 
@@ -36,7 +37,9 @@ inline bool is_startup_line(const std::string& line) {
 inline Lines protocol_lines(const std::string& out) {
     Lines kept;
     for (const std::string& line : engine_run::lines_of(out))
-        if (!is_startup_line(line) && !is_search_chatter(line)) kept.push_back(line);
+        if (!is_startup_line(line) && !is_search_chatter(line) &&
+            !test_threads::is_forced_thread_line(line))
+            kept.push_back(line);
     return kept;
 }
 

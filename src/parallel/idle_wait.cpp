@@ -1,0 +1,53 @@
+#include "parallel/idle_wait.h"
+
+#include <thread>
+
+#include "parallel/processor.h"
+
+namespace {
+
+constexpr auto PARKED_NAP = std::chrono::microseconds(1000);
+
+// Counted in idle_count for as long as the slot stays IDLE. Spinning keeps the slot ready to
+// join a split point within microseconds; the yield lets a machine with more threads than
+// cores run the working ones.
+void spin_while_idle(const Processor& p) {
+    {
+        std::lock_guard<std::mutex> guard(pool_lock);
+        idle_count.fetch_add(1, std::memory_order_relaxed);
+    }
+    while (p.get_state() == IDLE) std::this_thread::yield();
+    std::lock_guard<std::mutex> guard(pool_lock);
+    idle_count.fetch_sub(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+bool wait_for_work(int slot) {
+    Processor& p = processors[slot];
+    for (;;) {
+        switch (p.get_state()) {
+            case STARTING: {
+                // Only the starter waits on this; anything written meanwhile wins.
+                std::uint32_t expected = STARTING;
+                p.state.compare_exchange_strong(expected, PARKED, std::memory_order_acq_rel);
+                break;
+            }
+            case PARKED:
+                while (p.get_state() == PARKED) std::this_thread::sleep_for(PARKED_NAP);
+                break;
+            case IDLE:
+                spin_while_idle(p);
+                break;
+            case WORKING:
+                return true;
+            case STOPPED:
+                return false;
+            case HANDED_BACK:
+                p.set_state(WORKING);
+                return false;
+            default:
+                break;
+        }
+    }
+}

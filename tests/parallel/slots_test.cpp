@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "parallel/pool.h"
+#include "parallel/processor.h"
+#include "support/test_threads.h"
+#include "support/transcript.h"
+
+namespace {
+
+class Slots : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        set_thread_count(1);
+        ASSERT_TRUE(init_slots());
+    }
+    void TearDown() override { set_thread_count(test_threads::forced()); }
+
+    static void expect_states(int in_use) {
+        for (int i = 1; i < MAX_SLOTS; ++i) {
+            const bool used = i < in_use;
+            EXPECT_EQ(processors[i].get_state(), used ? PARKED : STOPPED) << "slot " << i;
+            EXPECT_EQ(processors[i].eval_hash != nullptr, used) << "slot " << i;
+            EXPECT_EQ(processors[i].pawn_hash != nullptr, used) << "slot " << i;
+            EXPECT_EQ(processors[i].searcher, nullptr) << "slot " << i;
+        }
+        EXPECT_EQ(n_processors, in_use);
+    }
+
+    // What the driver does around a search: wake the workers and wait for all to spin.
+    static bool all_idle_within(std::chrono::milliseconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (idle_count.load() != n_processors - 1) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+};
+
+TEST_F(Slots, StartUpHasOnlyTheMainSlotWorkingOnTheRoot) {
+    EXPECT_EQ(n_processors, 1);
+    EXPECT_EQ(processors[0].get_state(), WORKING);
+    EXPECT_EQ(processors[0].searcher, &root_searcher());
+    EXPECT_NE(processors[0].eval_hash, nullptr);
+    EXPECT_NE(processors[0].pawn_hash, nullptr);
+    EXPECT_EQ(root_searcher().in_use, 1);
+    EXPECT_EQ(free_pool_searchers(), POOL_SIZE - 1);
+    expect_states(1);
+}
+
+TEST_F(Slots, ThreadCountsStartAndStopTheHighestSlotsFirst) {
+    const int steps[] = {4, 2, 12, 0, 3, 3, -5};
+    for (int n : steps) {
+        set_thread_count(n);
+        expect_states(n < 1 ? 1 : (n > MAX_SLOTS ? MAX_SLOTS : n));
+    }
+}
+
+TEST_F(Slots, WorkersCountThemselvesIdleUntilParkedAgain) {
+    set_thread_count(4);
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 1; i < n_processors; ++i) processors[i].set_state(IDLE);
+        EXPECT_TRUE(all_idle_within(std::chrono::seconds(20)));
+        for (int i = 1; i < n_processors; ++i) processors[i].set_state(PARKED);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (idle_count.load() != 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+        EXPECT_EQ(idle_count.load(), 0);
+    }
+    set_thread_count(1);
+    expect_states(1);
+}
+
+TEST_F(Slots, AStoppedIdleWorkerEndsAndLeavesTheCountClean) {
+    set_thread_count(3);
+    for (int i = 1; i < n_processors; ++i) processors[i].set_state(IDLE);
+    ASSERT_TRUE(all_idle_within(std::chrono::seconds(20)));
+    set_thread_count(1);
+    EXPECT_EQ(idle_count.load(), 0);
+    expect_states(1);
+}
+
+TEST(ThreadMessages, ThroughTheBinary) {
+    if (test_threads::forced() != 0) GTEST_SKIP() << "the forced thread count adds its own lines";
+    using transcript::Lines;
+    const Lines expected = {"+ Thread 1 started.",    "+ Thread 2 started.",
+                            "+ Thread 3 started.",    "processors [4]",
+                            "- Thread 3 terminated.", "- Thread 2 terminated.",
+                            "processors [2]",         "+ Thread 2 started.",
+                            "+ Thread 3 started.",    "+ Thread 4 started.",
+                            "+ Thread 5 started.",    "+ Thread 6 started.",
+                            "+ Thread 7 started.",    "processors [8]",
+                            "- Thread 7 terminated.", "- Thread 6 terminated.",
+                            "- Thread 5 terminated.", "- Thread 4 terminated.",
+                            "- Thread 3 terminated.", "- Thread 2 terminated.",
+                            "- Thread 1 terminated.", "processors [1]",
+                            "processors [1]",         "+ Thread 1 started.",
+                            "processors [2]",         "Bye Bye"};
+    EXPECT_TRUE(transcript::conversation_is(
+        expected, transcript::talk("mt 4\nmt 2\nmt 12\nmt 1\nmt 1\ncores 2\nquit\n")));
+}
+
+}  // namespace
