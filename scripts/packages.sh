@@ -24,3 +24,5 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev)
 # clang with libFuzzer and the sanitizer runtimes (scripts/fuzz.sh).
 FUZZ_PACKAGES=(clang libclang-rt-dev)
+# Opponents and the independent game replay of the soak test (scripts/soak.sh).
+SOAK_PACKAGES=(fairymax pgn-extract)

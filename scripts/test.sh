@@ -2,11 +2,13 @@
 # Builds and runs every test in the four builds: optimised x86-64, AddressSanitizer with
 # UndefinedBehaviorSanitizer, i386 (-m32), and ThreadSanitizer (the searching tests only, each
 # with 2, 4 and 8 threads), then runs each fuzz target briefly on its corpus
-# (TAVORIN_FUZZ_SECONDS each, default 30; 0 skips). Exits non-zero if anything fails.
+# (TAVORIN_FUZZ_SECONDS each, default 30; 0 skips) and a short soak of fast games
+# (TAVORIN_SOAK_GAMES, default 10; 0 skips). Exits non-zero if anything fails.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/scripts/packages.sh"
-ensure_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" googletest g++-multilib || exit 1
+ensure_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${SOAK_PACKAGES[@]}" googletest \
+    g++-multilib || exit 1
 
 jobs="$(nproc)"
 passed=0
@@ -56,8 +58,8 @@ run_build tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINF
 # run_fuzz: every fuzz target for a short time; each clean target counts as one test passed.
 run_fuzz() {
     local seconds="${TAVORIN_FUZZ_SECONDS:-30}"
-    [ "$seconds" -gt 0 ] || return
     rm -f "$root/build-fuzz/summary.txt"
+    [ "$seconds" -gt 0 ] || return
     FUZZ_JOBS="$jobs" bash "$root/scripts/fuzz.sh" "$seconds" || broken+=("fuzz")
     local clean=0 dirty=1 took=0
     [ -f "$root/build-fuzz/summary.txt" ] && read -r clean dirty took <"$root/build-fuzz/summary.txt"
@@ -66,6 +68,22 @@ run_fuzz() {
 }
 run_fuzz
 
+# run_soak: a few fast games in every pairing of scripts/soak.sh; a clean soak is one test.
+soak_result=""
+run_soak() {
+    local games="${TAVORIN_SOAK_GAMES:-10}"
+    [ "$games" -gt 0 ] || return
+    if SOAK_JOBS="$jobs" bash "$root/scripts/soak.sh" "$games" >"$root/build-soak.log" 2>&1; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        broken+=("soak")
+        cat "$root/build-soak.log"
+    fi
+    soak_result="$(grep -E '^games [0-9]+,' "$root/build-soak.log")"
+}
+run_soak
+
 echo "=== summary ==="
 for name in release asan i386 tsan; do
     [ -f "$root/build-$name/ctest-summary.txt" ] && echo "$name: $(cat "$root/build-$name/ctest-summary.txt")"
@@ -73,6 +91,7 @@ done
 [ -f "$root/build-fuzz/summary.txt" ] &&
     echo "fuzz: $(awk '{print $1 " targets clean, " $2 " with findings (" $3 " s)"}' \
         "$root/build-fuzz/summary.txt")"
+[ -n "$soak_result" ] && echo "soak: $soak_result"
 echo "time for all builds: $SECONDS s"
 echo "total: $passed passed, $failed failed"
 if [ ${#broken[@]} -gt 0 ]; then
