@@ -9,6 +9,7 @@
 #include "bitbases/bitbase_loader.h"
 #include "board/board_init.h"
 #include "board/fen.h"
+#include "book/book_file.h"
 #include "driver/commands.h"
 #include "driver/config.h"
 #include "driver/driver_state.h"
@@ -54,7 +55,7 @@ void initialize_engine() {
     }
     egbb_loaded = false;
     init_board_tables();
-    // The opening book is opened here once it exists; until then book_enabled stays false.
+    driver_state.book_enabled = open_book();
     init_pst();
     set_start_position(game_searcher);
     set_driver_defaults();

@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "bitbases/bitbase_loader.h"
+#include "book/book_probe.h"
 #include "driver/driver_state.h"
 #include "driver/eval_commands.h"
 #include "driver/output.h"
+#include "parallel/pool.h"
 #include "parallel/processor.h"
 
 TableSizes table_sizes;
@@ -93,7 +95,11 @@ Flow handle_egbb_load_type(CommandContext& c) {
 }
 
 Flow handle_book(CommandContext& c) {
-    if (c.has_word()) take_switch(c, driver_state.book_enabled);
+    if (c.has_word()) {
+        take_switch(c, driver_state.book_enabled);
+    } else if (driver_state.book_enabled) {
+        book_moves(game_searcher);
+    }
     return Flow::next;
 }
 

@@ -1,0 +1,14 @@
+// Choosing a book move: every legal move's position looked up, rated by its results, its
+// learn weight and how often it was played, with a little randomness.
+#pragma once
+
+#include "board/move.h"
+#include "board/searcher.h"
+#include "book/book_file.h"
+
+// The current move list of s must hold the legal moves of the position. Prints the table of
+// candidates found in the book and returns the best rated one, or 0.
+[[nodiscard]] Move book_probe(Searcher& s, const BookFile& b = book_file);
+
+// The "book" listing: the legal moves of s rated as above; the chosen move is not played.
+void book_moves(Searcher& s, const BookFile& b = book_file);
