@@ -1,10 +1,15 @@
 #include "driver/debug_commands.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "board/board_print.h"
+#include "board/fen.h"
 #include "board/mirror.h"
 #include "board/perft.h"
+#include "book/book_build.h"
+#include "book/book_merge.h"
 #include "driver/driver_state.h"
 #include "driver/eval_commands.h"
 #include "driver/help_text.h"
@@ -58,13 +63,29 @@ Flow handle_moves(CommandContext&) {
 }
 
 Flow handle_build(CommandContext& c) {
-    skip_words(c, 5);
-    return not_available("build");
+    const char* pgn = c.take();
+    const char* book = c.take();
+    const std::int32_t size = c.take_int();
+    const std::int32_t half_plies = c.take_int();
+    const char* colour_word = c.take();
+    const int colour = std::strcmp(colour_word, "white") == 0   ? BUILD_WHITE
+                       : std::strcmp(colour_word, "black") == 0 ? BUILD_BLACK
+                                                                : BUILD_BOTH;
+    (void)build_book(game_searcher, pgn, book, size, half_plies, colour);
+    // The build replays its games on the game position: the game starts afresh.
+    set_start_position(game_searcher);
+    driver_state.history_start = game_searcher.hply;
+    return Flow::next;
 }
 
 Flow handle_merge(CommandContext& c) {
-    skip_words(c, 5);
-    return not_available("merge");
+    const char* book1 = c.take();
+    const char* book2 = c.take();
+    const char* book = c.take();
+    const double w1 = std::strtod(c.take(), nullptr);
+    const double w2 = std::strtod(c.take(), nullptr);
+    merge_books(book1, book2, book, w1, w2);
+    return Flow::next;
 }
 
 Flow handle_perft(CommandContext& c) {

@@ -1,0 +1,221 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "book/book_build.h"
+#include "book_fixture.h"
+
+namespace {
+
+using book_test::key_after;
+
+Searcher& board() {
+    static Searcher s;
+    return s;
+}
+
+struct BuildRun {
+    bool ok = false;
+    std::string out;
+    book_test::BookImage book;
+    bool written = false;
+};
+
+BuildRun build(const std::string& pgn, std::int32_t size, std::int32_t half_plies,
+               int colour = BUILD_BOTH) {
+    engine_run::EngineDir dir;
+    dir.write("games.pgn", pgn);
+    const std::string in = (dir.path() / "games.pgn").string();
+    const std::string out = (dir.path() / "out.dat").string();
+    BuildRun r;
+    r.out = book_test::captured(
+        [&] { r.ok = build_book(board(), in.c_str(), out.c_str(), size, half_plies, colour); });
+    r.written = book_test::file_exists(out);
+    if (r.written) r.book = book_test::read_image(dir.read("out.dat"));
+    return r;
+}
+
+const BookEntry* find(const std::vector<BookEntry>& group, std::uint64_t key) {
+    for (const BookEntry& e : group)
+        if (e.key == key) return &e;
+    return nullptr;
+}
+
+// Wins, losses, draws and learn of the entry, or {-1} when the key is missing.
+std::vector<int> counts(const std::vector<BookEntry>& group, std::uint64_t key) {
+    const BookEntry* e = find(group, key);
+    if (e == nullptr) return {-1};
+    return {e->wins, e->losses, e->draws, e->learn};
+}
+
+const char* const FOUR_GAMES =
+    "[Event \"a\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 Nc6 1-0\n\n"
+    "[Event \"b\"]\n[Result \"0-1\"]\n[White \"x\"]\n\n1. e4 e5 2. Nf3 Nf6 0-1\n\n"
+    "[Event \"c\"]\n[Result \"1/2-1/2\"]\n\n1. d4 {a comment\nspread over lines 1. h4} d5\n"
+    "  2. Qxd7 this line starts with a blank and is not read\n2. c4 1/2-1/2\n\n"
+    "[Event \"d\"]\n[Result \"*\"]\n\n1. e4 c5 2. Nf3 *\n";
+
+TEST(BuildBook, CountsEachResultForTheMover) {
+    Searcher& s = board();
+    const BuildRun r = build(FOUR_GAMES, 100, 100);
+    ASSERT_TRUE(r.ok) << r.out;
+    EXPECT_EQ(r.out,
+              "Game 1\t\rGame 2\t\rGame 3\t\rGame 4\t\r\nw_positions 4\nb_positions 4\n"
+              "Sorting...\nWriting...\nFinished\n");
+    EXPECT_EQ(r.book.white_count, 4u);
+    EXPECT_EQ(r.book.black_count, 4u);
+    const auto& w = r.book.white;
+    const auto& b = r.book.black;
+    EXPECT_EQ(counts(w, key_after(s, {"e4"})), (std::vector<int>{1, 1, 0, 100}));
+    EXPECT_EQ(counts(w, key_after(s, {"e4", "e5", "Nf3"})), (std::vector<int>{1, 1, 0, 100}));
+    EXPECT_EQ(counts(w, key_after(s, {"d4"})), (std::vector<int>{0, 0, 1, 100}));
+    EXPECT_EQ(counts(w, key_after(s, {"d4", "d5", "c4"})), (std::vector<int>{0, 0, 1, 100}));
+    EXPECT_EQ(counts(b, key_after(s, {"e4", "e5"})), (std::vector<int>{1, 1, 0, 100}));
+    EXPECT_EQ(counts(b, key_after(s, {"e4", "e5", "Nf3", "Nc6"})),
+              (std::vector<int>{0, 1, 0, 100}));
+    EXPECT_EQ(counts(b, key_after(s, {"e4", "e5", "Nf3", "Nf6"})),
+              (std::vector<int>{1, 0, 0, 100}));
+    EXPECT_EQ(counts(b, key_after(s, {"d4", "d5"})), (std::vector<int>{0, 0, 1, 100}));
+    // The unfinished game added nothing.
+    EXPECT_EQ(counts(b, key_after(s, {"e4", "c5"})), (std::vector<int>{-1}));
+    for (const auto* group : {&w, &b})
+        EXPECT_TRUE(
+            std::is_sorted(group->begin(), group->end(),
+                           [](const BookEntry& x, const BookEntry& y) { return x.key < y.key; }));
+}
+
+TEST(BuildBook, LeavesTheSearcherAtTheEndOfTheLastGame) {
+    Searcher& s = board();
+    const BuildRun r = build(FOUR_GAMES, 100, 100);
+    ASSERT_TRUE(r.ok);
+    const std::uint64_t end_key = s.hash_key;
+    EXPECT_EQ(end_key, key_after(s, {"e4", "c5", "Nf3"}));
+}
+
+struct DepthCase {
+    std::int32_t half_plies;
+    int colour;
+    std::uint32_t white;
+    std::uint32_t black;
+};
+
+TEST(BuildBook, HalfPliesAndColourLimitWhatIsRecorded) {
+    const DepthCase cases[] = {
+        {1, BUILD_BOTH, 0, 0},    {2, BUILD_BOTH, 2, 0},  {3, BUILD_BOTH, 2, 2},
+        {0, BUILD_BOTH, 0, 0},    {-5, BUILD_BOTH, 0, 0}, {100, BUILD_WHITE, 4, 0},
+        {100, BUILD_BLACK, 0, 4}, {4, BUILD_WHITE, 4, 0},
+    };
+    for (const DepthCase& c : cases) {
+        const BuildRun r = build(FOUR_GAMES, 100, c.half_plies, c.colour);
+        ASSERT_TRUE(r.ok) << r.out;
+        EXPECT_EQ(r.book.white_count, c.white) << c.half_plies << " " << c.colour;
+        EXPECT_EQ(r.book.black_count, c.black) << c.half_plies << " " << c.colour;
+    }
+}
+
+struct LearnCase {
+    std::vector<const char*> first_moves;  // White's first move in each game
+    int learn;
+};
+
+TEST(BuildBook, AnnotationsScaleTheLearnWeight) {
+    const LearnCase cases[] = {
+        {{"e4"}, 100},
+        {{"e4!"}, 400},
+        {{"e4!!"}, 1600},
+        {{"e4?"}, 0},
+        {{"e4!?"}, 0},
+        {{"e4?!"}, 0},
+        {{"e4??"}, 0},
+        {{"e4!", "e4"}, 400},
+        {{"e4!", "e4!"}, 1600},
+        {{"e4?", "e4!!"}, 0},
+        {{"e4+!"}, 400},
+        // Praise beyond the 16-bit range stays at its top instead of wrapping to nothing.
+        {{"e4!!", "e4!!", "e4!!"}, 65535},
+        {{"e4!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!"}, 65535},
+    };
+    Searcher& s = board();
+    const std::uint64_t e4 = key_after(s, {"e4"});
+    for (const LearnCase& c : cases) {
+        std::string pgn;
+        for (const char* m : c.first_moves)
+            pgn += std::string("[Result \"1-0\"]\n1. ") + m + " e5 1-0\n";
+        const BuildRun r = build(pgn, 10, 10);
+        ASSERT_TRUE(r.ok) << r.out;
+        const int games = static_cast<int>(c.first_moves.size());
+        EXPECT_EQ(counts(r.book.white, e4), (std::vector<int>{games, 0, 0, c.learn}))
+            << c.first_moves[0];
+    }
+}
+
+TEST(BuildBook, IllegalMoveStopsTheBuildWithoutABook) {
+    const char* const pgns[] = {
+        "[Result \"1-0\"]\n\n1. e4 e5\n2. Ke3 Nc6 1-0\n",
+        // Moves of a game without a result are read all the same.
+        "[Result \"1-0\"]\n1. e4 1-0\n[Result \"*\"]\n1. e4 e5\n2. Ke3 *\n",
+    };
+    const int lines[] = {4, 5};
+    const int games[] = {1, 2};
+    for (int i = 0; i < 2; ++i) {
+        const BuildRun r = build(pgns[i], 100, 100);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.written);
+        const std::string want = "Incorrect move Ke3 at game " + std::to_string(games[i]) +
+                                 " line " + std::to_string(lines[i]) + "\n";
+        EXPECT_NE(r.out.find(want), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\n\trnbqkbnr\n\tpppp_ppp"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("Finished"), std::string::npos);
+    }
+}
+
+TEST(BuildBook, FullTableStopsTheBuildWithoutABook) {
+    for (std::int32_t size : {0, 1}) {
+        const BuildRun r = build(FOUR_GAMES, size, 100);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.written);
+        EXPECT_NE(r.out.find("Book buffer overflow\n"), std::string::npos) << r.out;
+    }
+    EXPECT_TRUE(build(FOUR_GAMES, 4, 100).ok);
+}
+
+TEST(BuildBook, RefusedSizesAndFilesLeaveNoBook) {
+    const BuildRun negative = build(FOUR_GAMES, -1, 100);
+    EXPECT_FALSE(negative.ok);
+    EXPECT_FALSE(negative.written);
+    EXPECT_EQ(negative.out, "Error (book size must not be negative): -1\n");
+
+    engine_run::EngineDir dir;
+    dir.write("games.pgn", FOUR_GAMES);
+    const std::string in = (dir.path() / "games.pgn").string();
+    const std::string out = (dir.path() / "no_such_dir" / "out.dat").string();
+    bool ok = true;
+    const std::string text =
+        book_test::captured([&] { ok = build_book(board(), in.c_str(), out.c_str(), 9, 9, 2); });
+    EXPECT_FALSE(ok);
+    EXPECT_NE(text.find("Error (cannot create book file): " + out + "\n"), std::string::npos);
+    const std::string missing = (dir.path() / "none.pgn").string();
+    const std::string silent = book_test::captured(
+        [&] { ok = build_book(board(), missing.c_str(), out.c_str(), 9, 9, 2); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(silent, "");
+}
+
+TEST(BuildBook, LongLinesKeepTheirFirstWordsAndSaySoOnce) {
+    std::string moves;
+    for (int i = 0; i < 75; ++i) moves += "Nf3 Nf6 Ng1 Ng8 ";  // 300 words
+    // Each long line stops after Black's Nf6 and White's Ng1; the next line goes on from there.
+    const std::string pgn = "[Result \"1-0\"]\n" + moves + "\nNg8\n" + moves + "\nNg8 e4 1-0\n";
+    const BuildRun r = build(pgn, 100, 2000);
+    ASSERT_TRUE(r.ok) << r.out.substr(0, 400);
+    const std::string note = "Line 2 has more than 255 words: only the first 255 are read\n";
+    EXPECT_NE(r.out.find(note), std::string::npos);
+    EXPECT_EQ(r.out.find("more than 255", r.out.find(note) + note.size()), std::string::npos);
+    // 255 of each line's 300 words were played: Nf3 64 times in each.
+    Searcher& s = board();
+    const BookEntry* nf3 = find(r.book.white, key_after(s, {"Nf3"}));
+    ASSERT_NE(nf3, nullptr);
+    EXPECT_EQ(nf3->wins, 128);
+}
+
+}  // namespace
