@@ -103,10 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"MoveNumberTooLarge",
              "setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 9999\n",
              {"telluser Move number too large: cut to 366"}},
-        Case{"NotAvailableYet",
-             "build a b 1 2 white\nmerge a b c 1 1\nrunsearch x\n",
-             {"Error (not available yet): build", "Error (not available yet): merge",
-              "Error (not available yet): runsearch"}}),
+        Case{"NotAvailableYet", "runsearch x\n", {"Error (not available yet): runsearch"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
