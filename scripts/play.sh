@@ -11,12 +11,36 @@ cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release >&
 ninja -C "$root/build-release" tavorin >&2
 
 run="$root/run"
+# Book entries per mover, and the depth: the first BOOK_HALF_PLIES - 1 moves of each game count.
+BOOK_SIZE=400000
+BOOK_HALF_PLIES=21
 mkdir -p "$run/log"
 cp "$root/build-release/tavorin" "$run/tavorin"
 if [ ! -f "$run/tavorin.ini" ]; then
     cp "$root/tavorin.ini" "$run/tavorin.ini"
 else
     echo "Keeping your $run/tavorin.ini (the repository's default is $root/tavorin.ini)" >&2
+fi
+
+# The opening book: made by the engine's own "build" from the games shipped in book/, whenever
+# run/ has none or the games are newer. Your own run/book.dat, if newer, is kept.
+games="$root/book/games.pgn.gz"
+if [ -f "$games" ] && { [ ! -f "$run/book.dat" ] || [ "$games" -nt "$run/book.dat" ]; }; then
+    echo "Building the opening book $run/book.dat from $games" >&2
+    work="$(mktemp -d)"
+    gzip -dc "$games" >"$work/games.pgn"
+    : >"$work/tavorin.ini"
+    (cd "$work" && "$run/tavorin" build games.pgn book.dat "$BOOK_SIZE" "$BOOK_HALF_PLIES" both \
+        quit) >"$work/build.txt" 2>&1 || true
+    if grep -q '^Finished' "$work/build.txt" && [ -f "$work/book.dat" ]; then
+        mv "$work/book.dat" "$run/book.dat"
+        grep -E '^[wb]_positions' "$work/build.txt" | tr '\n' ' ' >&2
+        echo >&2
+    else
+        echo "The book could not be built; the engine plays without one:" >&2
+        tr '\r' '\n' <"$work/build.txt" | tail -n 5 >&2
+    fi
+    rm -rf "$work"
 fi
 cd "$run"
 exec ./tavorin "$@"
