@@ -21,7 +21,7 @@ ensure_packages() {
             --no-install-recommends "${missing[@]}" >&2
 }
 
-BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev)
+BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev zlib1g-dev)
 # clang with libFuzzer and the sanitizer runtimes (scripts/fuzz.sh).
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 # Opponents and the independent game replay of the soak test (scripts/soak.sh).

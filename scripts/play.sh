@@ -8,14 +8,17 @@ ensure_packages "${BUILD_PACKAGES[@]}"
 
 # Build messages go to stderr, so that a front end reading the engine's output sees only it.
 cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release >&2
-ninja -C "$root/build-release" tavorin >&2
+ninja -C "$root/build-release" tavorin egbbgen endtbl >&2
 
 run="$root/run"
 # Book entries per mover, and the depth: the first BOOK_HALF_PLIES - 1 moves of each game count.
 BOOK_SIZE=400000
 BOOK_HALF_PLIES=21
-mkdir -p "$run/log"
+mkdir -p "$run/log" "$run/egbb"
 cp "$root/build-release/tavorin" "$run/tavorin"
+# The 3- and 4-man bitbases: made once (a few minutes), kept afterwards; the library beside them.
+"$root/build-release/endgame/egbbgen" "$run/egbb" >&2
+cp "$root/build-release/egbb/endtbl64.so" "$run/egbb/endtbl64.so"
 if [ ! -f "$run/tavorin.ini" ]; then
     cp "$root/tavorin.ini" "$run/tavorin.ini"
 else

@@ -1,0 +1,174 @@
+#include "table_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace egbb {
+
+namespace {
+
+constexpr char MAGIC[8] = {'T', 'V', 'E', 'G', 'B', 'B', '1', '\n'};
+constexpr std::uint32_t VERSION = 1;
+
+// Little-endian on both builds (x86-64 and i386), fixed widths, no padding surprises.
+struct Header {
+    char magic[8];
+    std::uint32_t version;
+    std::uint32_t block_entries;
+    std::uint64_t entries;
+    std::uint32_t block_count;
+    char name[12];
+};
+static_assert(sizeof(Header) == 40);
+
+bool read_exact(int fd, void* out, std::size_t size, std::uint64_t offset) {
+    auto* p = static_cast<unsigned char*>(out);
+    while (size > 0) {
+        const ssize_t got = pread(fd, p, size, static_cast<off_t>(offset));
+        if (got <= 0) return false;
+        p += got;
+        size -= static_cast<std::size_t>(got);
+        offset += static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
+bool write_all(std::FILE* f, const void* data, std::size_t size) {
+    return std::fwrite(data, 1, size, f) == size;
+}
+
+std::uint32_t blocks_for(std::uint64_t entries) {
+    return static_cast<std::uint32_t>((entries + BLOCK_ENTRIES - 1) / BLOCK_ENTRIES);
+}
+
+}  // namespace
+
+bool write_table_file(const std::string& path, const std::string& name,
+                      const std::vector<std::uint8_t>& values, std::uint64_t& file_bytes,
+                      std::string& error) {
+    Header h{};
+    std::memcpy(h.magic, MAGIC, sizeof MAGIC);
+    h.version = VERSION;
+    h.block_entries = BLOCK_ENTRIES;
+    h.entries = values.size();
+    h.block_count = blocks_for(values.size());
+    std::snprintf(h.name, sizeof h.name, "%s", name.c_str());
+
+    std::vector<std::uint64_t> offsets(h.block_count + 1);
+    std::vector<std::vector<Bytef>> blocks(h.block_count);
+    std::uint64_t at = sizeof h + offsets.size() * sizeof(std::uint64_t);
+    for (std::uint32_t b = 0; b < h.block_count; ++b) {
+        const std::uint64_t begin = std::uint64_t{b} * BLOCK_ENTRIES;
+        const uLong length =
+            static_cast<uLong>(std::min<std::uint64_t>(BLOCK_ENTRIES, values.size() - begin));
+        uLongf packed = compressBound(length);
+        blocks[b].resize(packed);
+        if (compress2(blocks[b].data(), &packed, values.data() + begin, length, 9) != Z_OK) {
+            error = "compression failed";
+            return false;
+        }
+        blocks[b].resize(packed);
+        offsets[b] = at;
+        at += packed;
+    }
+    offsets[h.block_count] = at;
+
+    const std::string temporary = path + ".part";
+    std::FILE* f = std::fopen(temporary.c_str(), "wb");
+    if (f == nullptr) {
+        error = "cannot write " + temporary;
+        return false;
+    }
+    bool ok = write_all(f, &h, sizeof h) &&
+              write_all(f, offsets.data(), offsets.size() * sizeof(std::uint64_t));
+    for (const auto& block : blocks) ok = ok && write_all(f, block.data(), block.size());
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        error = "cannot write " + path;
+        return false;
+    }
+    file_bytes = at;
+    return true;
+}
+
+TableFile::TableFile(TableFile&& other) noexcept
+    : fd_(other.fd_), entries_(other.entries_), offsets_(std::move(other.offsets_)) {
+    other.fd_ = -1;
+}
+
+TableFile::~TableFile() {
+    if (fd_ >= 0) close(fd_);
+}
+
+bool TableFile::open(const std::string& path, const std::string& name, std::uint64_t entries) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    Header h{};
+    bool ok = fstat(fd, &st) == 0 && read_exact(fd, &h, sizeof h, 0) &&
+              std::memcmp(h.magic, MAGIC, sizeof MAGIC) == 0 && h.version == VERSION &&
+              h.block_entries == BLOCK_ENTRIES && h.entries == entries &&
+              h.block_count == blocks_for(entries) &&
+              std::strncmp(h.name, name.c_str(), sizeof h.name) == 0;
+    std::vector<std::uint64_t> offsets;
+    if (ok) {
+        offsets.resize(std::uint64_t{h.block_count} + 1);
+        ok = read_exact(fd, offsets.data(), offsets.size() * sizeof(std::uint64_t), sizeof h);
+    }
+    // Offsets must climb from the end of the offset table to exactly the file's end, each
+    // block no longer than zlib's bound for a full block.
+    std::uint64_t previous = sizeof h + offsets.size() * sizeof(std::uint64_t);
+    for (std::size_t b = 0; ok && b < offsets.size(); ++b) {
+        ok = offsets[b] >= previous && offsets[b] - previous <= compressBound(BLOCK_ENTRIES);
+        previous = offsets[b];
+    }
+    ok = ok && offsets.back() == static_cast<std::uint64_t>(st.st_size);
+    if (!ok) {
+        close(fd);
+        return false;
+    }
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+    entries_ = entries;
+    offsets_ = std::move(offsets);
+    return true;
+}
+
+std::uint32_t TableFile::block_length(std::uint32_t block) const {
+    const std::uint64_t begin = std::uint64_t{block} * BLOCK_ENTRIES;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(BLOCK_ENTRIES, entries_ - begin));
+}
+
+bool TableFile::read_block(std::uint32_t block, std::uint8_t* out) const {
+    if (block >= block_count()) return false;
+    const std::uint64_t packed = offsets_[block + 1] - offsets_[block];
+    Bytef buffer[BLOCK_ENTRIES + BLOCK_ENTRIES / 8 + 64];
+    static_assert(sizeof buffer >=
+                  BLOCK_ENTRIES + (BLOCK_ENTRIES >> 12) + (BLOCK_ENTRIES >> 14) + 13);
+    if (packed > sizeof buffer || !read_exact(fd_, buffer, packed, offsets_[block])) return false;
+    uLongf length = BLOCK_ENTRIES;
+    return uncompress(out, &length, buffer, static_cast<uLong>(packed)) == Z_OK &&
+           length == block_length(block);
+}
+
+bool read_table_file(const std::string& path, const std::string& name, std::uint64_t entries,
+                     std::vector<std::uint8_t>& values) {
+    TableFile file;
+    if (!file.open(path, name, entries)) return false;
+    values.resize(entries);
+    std::vector<std::uint8_t> block(BLOCK_ENTRIES);
+    for (std::uint32_t b = 0; b < file.block_count(); ++b) {
+        if (!file.read_block(b, block.data())) return false;
+        std::memcpy(values.data() + std::uint64_t{b} * BLOCK_ENTRIES, block.data(),
+                    file.block_length(b));
+    }
+    return true;
+}
+
+}  // namespace egbb

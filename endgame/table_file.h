@@ -1,0 +1,53 @@
+// Table files: a header, the offsets of the blocks, then each block of values zlib-compressed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace egbb {
+
+// Positions per block: what one cache slot holds and one cold probe decompresses.
+inline constexpr std::uint32_t BLOCK_ENTRIES = 1u << 15;
+
+// Writes through a temporary file renamed into place, so an interrupted run leaves no table
+// that looks finished.
+[[nodiscard]] bool write_table_file(const std::string& path, const std::string& name,
+                                    const std::vector<std::uint8_t>& values,
+                                    std::uint64_t& file_bytes, std::string& error);
+
+// An open table file: the header and offsets checked, blocks read on demand. Safe for
+// concurrent reads.
+class TableFile {
+   public:
+    TableFile() = default;
+    TableFile(const TableFile&) = delete;
+    TableFile& operator=(const TableFile&) = delete;
+    TableFile(TableFile&& other) noexcept;
+    ~TableFile();
+
+    // False when the file is missing, of another table or size, or its offsets do not fit.
+    [[nodiscard]] bool open(const std::string& path, const std::string& name,
+                            std::uint64_t entries);
+    [[nodiscard]] std::uint32_t block_count() const {
+        return static_cast<std::uint32_t>(offsets_.empty() ? 0 : offsets_.size() - 1);
+    }
+    [[nodiscard]] std::uint64_t entries() const { return entries_; }
+    [[nodiscard]] std::uint32_t block_length(std::uint32_t block) const;
+    // Decompresses one block into out (BLOCK_ENTRIES bytes); false for a damaged block.
+    [[nodiscard]] bool read_block(std::uint32_t block, std::uint8_t* out) const;
+    [[nodiscard]] std::uint64_t file_bytes() const {
+        return offsets_.empty() ? 0 : offsets_.back();
+    }
+
+   private:
+    int fd_ = -1;
+    std::uint64_t entries_ = 0;
+    std::vector<std::uint64_t> offsets_;
+};
+
+// Reads a whole table; false when any block is damaged.
+[[nodiscard]] bool read_table_file(const std::string& path, const std::string& name,
+                                   std::uint64_t entries, std::vector<std::uint8_t>& values);
+
+}  // namespace egbb
