@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bitbases/bitbase_loader.h"
+#include "bitbases/bitbase_probe.h"
 #include "board/fen.h"
 #include "board/mirror.h"
 #include "driver/driver_state.h"
@@ -98,9 +100,13 @@ void command_pht(int megabytes) {
 }
 
 void command_score(Searcher& game) {
-    // Bitbase hook: once positions can be probed, a position of at most five men with the
-    // bitbases loaded prints "bitbase_score = %d" with the probe's value (99999 included)
-    // instead, and returns here. Until then every position is evaluated.
+    // Five men or fewer with the bitbases loaded: the probe's value, 99999 (no answer) included.
+    if (game.total_men <= 5 && egbb_loaded) {
+        std::int32_t score = 0;
+        (void)probe_bitbase(game, score);
+        print_out("bitbase_score = %d\n", score);
+        return;
+    }
     print_out("score = %d\n", evaluate(game, EvalMode::full));
 }
 
