@@ -7,15 +7,11 @@
 
 namespace {
 
+using book_test::board;
 using book_test::entry;
 using book_test::key_after;
 using transcript::conversation_is;
 using transcript::Lines;
-
-Searcher& board() {
-    static Searcher s;
-    return s;
-}
 
 constexpr const char* HEADER = "  Move   Played     +        -        =     Learn  Sortv";
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/fen.h"
+#include "board/legal_moves.h"
 #include "board/make_move.h"
 #include "board/notation.h"
 #include "book/book_entry.h"
@@ -18,6 +19,12 @@
 #include "support/engine_run.h"
 
 namespace book_test {
+
+// The Searcher the tests of this program work on.
+inline Searcher& board() {
+    static Searcher s;
+    return s;
+}
 
 struct BookImage {
     std::uint32_t white_count = 0;
@@ -90,6 +97,17 @@ inline void play(Searcher& s, const std::vector<std::string>& moves, const char*
 inline std::uint64_t key_after(Searcher& s, const std::vector<std::string>& moves) {
     play(s, moves);
     return s.hash_key;
+}
+
+// Puts the legal moves of the position in the current list, as the search driver does.
+inline void list_legal_moves(Searcher& s) {
+    const std::vector<Move> legal = test_oracle::legal_moves(s);
+    StackEntry& e = *s.current_entry;
+    e.count = 0;
+    for (Move m : legal) {
+        e.moves[e.count] = m;
+        e.scores[e.count++] = 0;
+    }
 }
 
 inline std::string captured(const std::function<void()>& f) {

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "board/legal_moves.h"
 #include "book/book_file.h"
 #include "book_fixture.h"
 #include "control/search_control.h"
@@ -11,20 +10,10 @@
 
 namespace {
 
+using book_test::board;
 using book_test::entry;
 using book_test::key_after;
-
-Searcher& board() {
-    static Searcher s;
-    return s;
-}
-
-void list_legal_moves(Searcher& s) {
-    const std::vector<Move> legal = test_oracle::legal_moves(s);
-    StackEntry& e = *s.current_entry;
-    e.count = 0;
-    for (Move m : legal) e.moves[e.count++] = m;
-}
+using book_test::list_legal_moves;
 
 // The engine's book for one test: a line of knight moves that returns to the start, so the
 // same position stands at every distance from the set-up.

@@ -7,12 +7,8 @@
 
 namespace {
 
+using book_test::board;
 using book_test::key_after;
-
-Searcher& board() {
-    static Searcher s;
-    return s;
-}
 
 struct BuildRun {
     bool ok = false;

@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "board/legal_moves.h"
 #include "book/book_file.h"
 #include "book/book_probe.h"
 #include "book/draw_rule.h"
@@ -10,13 +9,10 @@
 
 namespace {
 
+using book_test::board;
 using book_test::entry;
 using book_test::key_after;
-
-Searcher& board() {
-    static Searcher s;
-    return s;
-}
+using book_test::list_legal_moves;
 
 // A scratch directory holding one book file, opened as the tests ask.
 class ScratchBook {
@@ -33,17 +29,6 @@ class ScratchBook {
    private:
     engine_run::EngineDir dir_;
 };
-
-// Puts the legal moves of the position in the current list, as the driver does.
-void list_legal_moves(Searcher& s) {
-    const std::vector<Move> legal = test_oracle::legal_moves(s);
-    StackEntry& e = *s.current_entry;
-    e.count = 0;
-    for (Move m : legal) {
-        e.moves[e.count] = m;
-        e.scores[e.count++] = 0;
-    }
-}
 
 struct Probe {
     Move move;

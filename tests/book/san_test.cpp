@@ -9,10 +9,7 @@
 
 namespace {
 
-Searcher& board() {
-    static Searcher s;
-    return s;
-}
+using book_test::board;
 
 struct SanCase {
     const char* fen;
