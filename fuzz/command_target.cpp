@@ -9,11 +9,13 @@
 #include "driver/engine.h"
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
+#include "parallel/pool.h"
+#include "position_check.h"
 
 namespace {
 
 // More than this is not one exchange with a front end, and would not fit the pipe at once.
-constexpr std::size_t MAX_INPUT = 16384;
+constexpr std::size_t INPUT_LIMIT = 16384;
 
 // Standard input becomes a pipe that holds the lines and then ends.
 void feed_standard_input(const std::vector<std::string>& lines) {
@@ -37,6 +39,9 @@ void feed_standard_input(const std::vector<std::string>& lines) {
 void fuzz_commands(const std::uint8_t* data, std::size_t size) {
     fuzz::prepare_engine();
     fuzz::reset_game();
-    feed_standard_input(fuzz::safe_lines(data, size < MAX_INPUT ? size : MAX_INPUT));
+    feed_standard_input(fuzz::safe_lines(data, size < INPUT_LIMIT ? size : INPUT_LIMIT));
     run_input_loop();
+    // Whatever the lines did (moves, take-backs, set-ups, mirroring), the game still holds a
+    // sound position.
+    fuzz::check_consistent(game_searcher);
 }

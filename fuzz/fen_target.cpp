@@ -15,35 +15,9 @@
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
 #include "parallel/pool.h"
+#include "position_check.h"
 
 namespace {
-
-bool same_derived(const Searcher& a, const Searcher& b) {
-    return a.hash_key == b.hash_key && a.pawn_hash_key == b.pawn_hash_key &&
-           a.total_men == b.total_men && a.pst_score[0] == b.pst_score[0] &&
-           a.pst_score[1] == b.pst_score[1] && a.piece_bits[0] == b.piece_bits[0] &&
-           a.piece_bits[1] == b.piece_bits[1] && a.pawn_bits[0] == b.pawn_bits[0] &&
-           a.pawn_bits[1] == b.pawn_bits[1] &&
-           std::equal(std::begin(a.piece_count), std::end(a.piece_count),
-                      std::begin(b.piece_count)) &&
-           a.piece_material[0] == b.piece_material[0] &&
-           a.piece_material[1] == b.piece_material[1] && a.pawn_count[0] == b.pawn_count[0] &&
-           a.pawn_count[1] == b.pawn_count[1];
-}
-
-bool same_board(const Searcher& a, const Searcher& b) {
-    return std::equal(std::begin(a.cells), std::end(a.cells), std::begin(b.cells)) &&
-           a.player == b.player && a.castle == b.castle && a.ep_square == b.ep_square &&
-           a.fifty == b.fifty && a.hply == b.hply && a.ply == b.ply;
-}
-
-// The incrementally kept state equals a rebuild from the bare placement.
-void check_against_rebuild(const Searcher& s) {
-    static Searcher scratch;
-    copy_position(scratch, s);
-    init_position(scratch);
-    if (!same_derived(s, scratch)) fuzz::fail("derived state differs from a rebuild");
-}
 
 // Every legal move makes a position consistent with its rebuild, and unmakes back exactly.
 void check_moves(Searcher& s) {
@@ -55,10 +29,9 @@ void check_moves(Searcher& s) {
     for (int i = 0; i < e.count; ++i) {
         const Move m = e.moves[i];
         do_move(s, m);
-        check_against_rebuild(s);
+        fuzz::check_consistent(s);
         undo_move(s);
-        if (!same_board(s, before) || !same_derived(s, before))
-            fuzz::fail("unmake does not restore the position");
+        if (!fuzz::same_position(s, before)) fuzz::fail("unmake does not restore the position");
     }
 }
 
@@ -68,11 +41,10 @@ void check_mirror(Searcher& s) {
     copy_position(before, s);
     const int score = evaluate(s, EvalMode::full);
     mirror_board(s);
-    check_against_rebuild(s);
+    fuzz::check_consistent(s);
     if (evaluate(s, EvalMode::full) != score) fuzz::fail("evaluation not colour-symmetric");
     mirror_board(s);
-    if (!same_board(s, before) || !same_derived(s, before))
-        fuzz::fail("mirroring twice changes the position");
+    if (!fuzz::same_position(s, before)) fuzz::fail("mirroring twice changes the position");
 }
 
 void check_parser(const std::string& text) {
@@ -83,7 +55,7 @@ void check_parser(const std::string& text) {
         if (s.hash_key != start_key) fuzz::fail("a refused position changed the board");
         return;
     }
-    check_against_rebuild(s);
+    fuzz::check_consistent(s);
     check_moves(s);
     check_mirror(s);
 }
