@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "board/fen.h"
@@ -156,6 +157,17 @@ MemoryFile::MemoryFile(const std::uint8_t* data, std::size_t size) {
 
 MemoryFile::~MemoryFile() {
     close(fd_);
+}
+
+const std::string& scratch_dir() {
+    static std::string dir;
+    if (dir.empty()) {
+        char name[] = "/tmp/tavorin-fuzz-XXXXXX";
+        if (mkdtemp(name) == nullptr) fail("mkdtemp");
+        dir = name;
+        std::atexit([] { std::filesystem::remove_all(dir); });
+    }
+    return dir;
 }
 
 void fail(const char* what) {

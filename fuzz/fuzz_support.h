@@ -44,6 +44,9 @@ class MemoryFile {
     char path_[40];
 };
 
+// A directory of this process's own for files the engine writes (books); removed at exit.
+[[nodiscard]] const std::string& scratch_dir();
+
 // A broken invariant: says what, then aborts so the fuzzer keeps the input.
 [[noreturn]] void fail(const char* what);
 

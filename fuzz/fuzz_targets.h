@@ -11,3 +11,7 @@ void fuzz_fen(const std::uint8_t* data, std::size_t size);
 void fuzz_commands(const std::uint8_t* data, std::size_t size);
 // An EPD file through "runeval".
 void fuzz_epd(const std::uint8_t* data, std::size_t size);
+// A PGN file through "build", and the book it writes.
+void fuzz_pgn(const std::uint8_t* data, std::size_t size);
+// Two book files, probed and merged.
+void fuzz_book(const std::uint8_t* data, std::size_t size);

@@ -29,6 +29,8 @@ const Target TARGETS[] = {
     {"fen", fuzz_fen},
     {"commands", fuzz_commands},
     {"epd", fuzz_epd},
+    {"pgn", fuzz_pgn},
+    {"book", fuzz_book},
 };
 
 std::vector<fs::path> inputs_of(const std::string& name) {
