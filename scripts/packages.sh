@@ -26,3 +26,5 @@ BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev zlib1g-dev)
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 # Opponents and the independent game replay of the soak test (scripts/soak.sh).
 SOAK_PACKAGES=(fairymax pgn-extract)
+# The installation tests: xboard on a virtual display, driven by key presses, with screenshots.
+INSTALL_TEST_PACKAGES=(xboard xvfb xdotool x11-apps)

@@ -1,0 +1,204 @@
+// The Debian package of this build: its file list, and a game played from its files alone after
+// unpacking it into a scratch root, through the launcher and its per-user directory.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "install/install_support.h"
+
+namespace {
+
+using namespace install;
+
+// One package for all tests of this program: unpacked once into a scratch root.
+class Package : public ::testing::Test {
+   protected:
+    static void SetUpTestSuite() {
+        scratch_ = new ScratchDir;
+        std::string log;
+        deb_ = make_package(scratch_->path(), &log);
+        ASSERT_FALSE(deb_.empty()) << "cpack failed:\n" << log;
+        root_ = scratch_->path() / "root";
+        const Shell x =
+            sh("dpkg-deb -x " + shq(deb_.string()) + " " + shq(root_.string()), scratch_->path());
+        ASSERT_EQ(x.status, 0) << x.out;
+    }
+    static void TearDownTestSuite() {
+        delete scratch_;
+        scratch_ = nullptr;
+    }
+
+    static std::vector<std::string> listed_files() {
+        const Shell r = sh("dpkg-deb -c " + shq(deb_.string()), scratch_->path());
+        std::vector<std::string> files;
+        for (const std::string& line : engine_run::lines_of(r.out)) {
+            const std::size_t at = line.find(" ./");
+            if (at != std::string::npos) files.push_back(line.substr(at + 3));
+        }
+        return files;
+    }
+
+    // Runs the unpacked launcher from an unrelated directory with the given environment.
+    static Shell launch(const std::string& env, const std::string& input,
+                        const std::string& args = "") {
+        const fs::path in = scratch_->path() / "input.txt";
+        write_file(in, input);
+        return sh("cd / && env -u XDG_DATA_HOME " + env + " timeout 60 " +
+                      shq((root_ / "usr/games/tavorin").string()) + " " + args + " < " +
+                      shq(in.string()),
+                  scratch_->path());
+    }
+
+    static ScratchDir* scratch_;
+    static fs::path deb_;
+    static fs::path root_;
+};
+
+ScratchDir* Package::scratch_ = nullptr;
+fs::path Package::deb_;
+fs::path Package::root_;
+
+bool contains(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+bool has_line(const std::string& text, const std::string& line) {
+    return contains(engine_run::lines_of(text), line);
+}
+
+TEST_F(Package, ListsEveryInstalledFile) {
+    const std::vector<std::string> files = listed_files();
+    for (const std::string& f : required_files()) EXPECT_TRUE(contains(files, f)) << f;
+    if (build_has_book()) {
+        EXPECT_TRUE(contains(files, "usr/share/games/tavorin/book.dat"));
+    }
+    if (build_has_bitbases()) {
+        const std::string lib = sizeof(void*) == 8 ? "endtbl64.so" : "endtbl.so";
+        EXPECT_TRUE(contains(files, "usr/share/games/tavorin/egbb/" + lib));
+    }
+}
+
+TEST_F(Package, DescribesItselfAsAGame) {
+    const Shell r =
+        sh("dpkg-deb -f " + shq(deb_.string()) + " Package Section Version", scratch_->path());
+    EXPECT_TRUE(has_line(r.out, "Package: tavorin")) << r.out;
+    EXPECT_TRUE(has_line(r.out, "Section: games")) << r.out;
+    EXPECT_TRUE(has_line(r.out, "Version: 2.5")) << r.out;
+}
+
+TEST_F(Package, PluginNamesTheLauncherForXboard) {
+    EXPECT_EQ(read_file(root_ / "usr/share/games/plugins/xboard/tavorin.eng"),
+              "plugin spec 0.0\ntavorin\nchess\n");
+}
+
+TEST_F(Package, ManualPageReads) {
+    const Shell r =
+        sh("zcat " + shq((root_ / "usr/share/man/man6/tavorin.6.gz").string()), scratch_->path());
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(".TH TAVORIN 6"), std::string::npos);
+    EXPECT_NE(r.out.find("XDG_DATA_HOME"), std::string::npos);
+}
+
+// The engine answers through the launcher from any directory, in the user's own directory.
+TEST_F(Package, PlaysAGameFromTheInstalledFiles) {
+    const fs::path home = scratch_->path() / "home-game";
+    const Shell r =
+        launch("HOME=" + shq(home.string()), "new\nsd 2\ne2e4\nd2d4\ng1f3\nforce\nd\nquit\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    int moves = 0;
+    for (const std::string& line : engine_run::lines_of(r.out))
+        if (line.rfind("move ", 0) == 0) ++moves;
+    EXPECT_GE(moves, 1) << r.out;
+    EXPECT_TRUE(has_line(r.out, "Bye Bye")) << r.out;
+    const fs::path dir = home / ".local/share/tavorin";
+    EXPECT_EQ(read_file(dir / "tavorin.ini"),
+              read_file(root_ / "usr/share/games/tavorin/tavorin.ini"));
+    EXPECT_TRUE(fs::exists(dir / "log" / "log000.txt"));
+    // The shipped tavorin.ini switches the log on: the game went into the user's log.
+    EXPECT_NE(read_file(dir / "log" / "log000.txt").find("e2e4"), std::string::npos);
+}
+
+TEST_F(Package, KeepsTheUsersOwnSettings) {
+    const fs::path home = scratch_->path() / "home-edit";
+    const fs::path dir = home / ".local/share/tavorin";
+    fs::create_directories(dir);
+    write_file(dir / "tavorin.ini", "name Edited\n");
+    const Shell r = launch("HOME=" + shq(home.string()), "quit\n");
+    EXPECT_TRUE(has_line(r.out, "Hello Edited!")) << r.out;
+    EXPECT_EQ(read_file(dir / "tavorin.ini"), "name Edited\n");
+    EXPECT_TRUE(fs::is_directory(dir / "log"));
+}
+
+TEST_F(Package, PassesItsArgumentsToTheEngine) {
+    const fs::path home = scratch_->path() / "home-args";
+    const Shell r = launch("HOME=" + shq(home.string()), "quit\n", "name Arguments");
+    EXPECT_TRUE(has_line(r.out, "Hello Arguments!")) << r.out;
+}
+
+struct DataHomeCase {
+    const char* name;
+    std::string xdg;       // XDG_DATA_HOME, relative to the scratch directory when it starts "@"
+    std::string expected;  // where the user's directory must be, relative to the scratch directory
+};
+
+void PrintTo(const DataHomeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DataHome : public Package, public ::testing::WithParamInterface<DataHomeCase> {};
+
+// An absolute XDG_DATA_HOME is used; an empty or relative one is ignored, as the base directory
+// rules say.
+TEST_P(DataHome, ChoosesTheUsersDirectory) {
+    const DataHomeCase& c = GetParam();
+    const fs::path base = scratch_->path() / c.name;
+    std::string xdg = c.xdg;
+    if (!xdg.empty() && xdg[0] == '@') xdg = (base / xdg.substr(1)).string();
+    const Shell r =
+        launch("HOME=" + shq((base / "home").string()) + " XDG_DATA_HOME=" + shq(xdg), "quit\n");
+    EXPECT_TRUE(has_line(r.out, "Bye Bye")) << r.out;
+    EXPECT_TRUE(fs::exists(base / c.expected / "tavorin.ini")) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Launcher, DataHome,
+                         ::testing::Values(DataHomeCase{"Absolute", "@data", "data/tavorin"},
+                                           DataHomeCase{"Empty", "", "home/.local/share/tavorin"},
+                                           DataHomeCase{"Relative", "data",
+                                                        "home/.local/share/tavorin"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Links to the shared book and bitbases: made when the shared copy is there, renewed when left
+// dangling, and never in place of the user's own file.
+TEST_F(Package, LinksTheSharedBookUnlessTheUserHasOne) {
+    const fs::path share = root_ / "usr/share/games/tavorin";
+    const bool shipped = fs::exists(share / "book.dat");
+    if (!shipped) write_file(share / "book.dat", "stand-in book");
+    const fs::path home = scratch_->path() / "home-book";
+    const fs::path dir = home / ".local/share/tavorin";
+    const std::string env = "HOME=" + shq(home.string());
+
+    (void)launch(env, "quit\n");
+    ASSERT_TRUE(fs::is_symlink(dir / "book.dat"));
+    EXPECT_EQ(fs::read_symlink(dir / "book.dat"), share / "book.dat");
+
+    fs::remove(dir / "book.dat");
+    fs::create_symlink(scratch_->path() / "gone.dat", dir / "book.dat");
+    (void)launch(env, "quit\n");
+    EXPECT_EQ(fs::read_symlink(dir / "book.dat"), share / "book.dat");
+
+    fs::remove(dir / "book.dat");
+    write_file(dir / "book.dat", "my own book");
+    (void)launch(env, "quit\n");
+    EXPECT_FALSE(fs::is_symlink(dir / "book.dat"));
+    EXPECT_EQ(read_file(dir / "book.dat"), "my own book");
+    if (!shipped) fs::remove(share / "book.dat");
+}
+
+TEST_F(Package, SaysWhyWithoutAnyHome) {
+    const Shell r = launch("-u HOME", "quit\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("tavorin: neither XDG_DATA_HOME nor HOME is set"), std::string::npos)
+        << r.out;
+}
+
+}  // namespace
