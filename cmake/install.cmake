@@ -37,17 +37,17 @@ else()
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/tavorin.6 DESTINATION share/man/man6)
 endif()
 
-# The opening book, wherever the book tools leave it: the shipped book in the sources, or one
-# built into the build directory (which wins when both exist).
-foreach(book ${CMAKE_SOURCE_DIR}/book/book.dat ${CMAKE_SOURCE_DIR}/book.dat
-             ${CMAKE_BINARY_DIR}/book/book.dat ${CMAKE_BINARY_DIR}/book.dat)
-  install(FILES ${book} DESTINATION ${TAVORIN_DATA_DIR} OPTIONAL)
-endforeach()
-
-# The bitbase library and its 3/4-men tables, once they are built: a directory egbb/ in the build
-# tree holding the library (endtbl64.so, or endtbl.so in the i386 build) and the table files.
-install(DIRECTORY ${CMAKE_BINARY_DIR}/egbb/ DESTINATION ${TAVORIN_DATA_DIR}/egbb OPTIONAL
-  USE_SOURCE_PERMISSIONS)
+# The bitbase library, and the book and the 3/4-men tables that scripts/play.sh makes in run/
+# (bash scripts/play.sh quit, then cpack): whatever of them is there when installing is taken.
+# Only 3- and 4-men tables are installed (KXK, KXYK, KXKY), even when 5-men ones are beside them.
+set(TAVORIN_PACKAGE_DATA ${CMAKE_SOURCE_DIR}/run CACHE PATH
+  "Directory whose book.dat and egbb/ tables the installation takes")
+if(TARGET endtbl)
+  install(TARGETS endtbl LIBRARY DESTINATION ${TAVORIN_DATA_DIR}/egbb)
+endif()
+install(FILES ${TAVORIN_PACKAGE_DATA}/book.dat DESTINATION ${TAVORIN_DATA_DIR} OPTIONAL)
+install(DIRECTORY ${TAVORIN_PACKAGE_DATA}/egbb/ DESTINATION ${TAVORIN_DATA_DIR}/egbb OPTIONAL
+  FILES_MATCHING REGEX "/K[QRBNP]([QRBNP]K|K[QRBNP]?)\\.tvb$")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavorin)
@@ -59,7 +59,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, zlib1g")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xboard | polyglot")
 set(CPACK_PACKAGE_DESCRIPTION
   "tavorin plays, analyses and ponders through the xboard protocol on standard

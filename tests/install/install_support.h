@@ -87,18 +87,14 @@ inline const std::vector<std::string>& required_files() {
     return files;
 }
 
-// The book and the bitbases belong in the package once the build has them.
-inline bool build_has_book() {
-    for (const fs::path& p : {fs::path(TAVORIN_SOURCE_DIR) / "book" / "book.dat",
-                              fs::path(TAVORIN_SOURCE_DIR) / "book.dat",
-                              fs::path(TAVORIN_BUILD_DIR) / "book" / "book.dat",
-                              fs::path(TAVORIN_BUILD_DIR) / "book.dat"})
-        if (fs::exists(p)) return true;
-    return false;
+// The bitbase library is always part of the package; the book and the 3/4-men tables are
+// whenever the directory the installation takes them from has them.
+inline const char* bitbase_library() {
+    return sizeof(void*) == 8 ? "endtbl64.so" : "endtbl.so";
 }
 
-inline bool build_has_bitbases() {
-    return fs::exists(fs::path(TAVORIN_BUILD_DIR) / "egbb");
+inline bool package_data_has(const std::string& name) {
+    return fs::exists(fs::path(TAVORIN_PACKAGE_DATA) / name);
 }
 
 }  // namespace install

@@ -69,12 +69,19 @@ bool has_line(const std::string& text, const std::string& line) {
 TEST_F(Package, ListsEveryInstalledFile) {
     const std::vector<std::string> files = listed_files();
     for (const std::string& f : required_files()) EXPECT_TRUE(contains(files, f)) << f;
-    if (build_has_book()) {
-        EXPECT_TRUE(contains(files, "usr/share/games/tavorin/book.dat"));
+    const std::string share = "usr/share/games/tavorin/";
+    EXPECT_TRUE(contains(files, share + "egbb/" + bitbase_library()));
+    if (package_data_has("book.dat")) {
+        EXPECT_TRUE(contains(files, share + "book.dat"));
     }
-    if (build_has_bitbases()) {
-        const std::string lib = sizeof(void*) == 8 ? "endtbl64.so" : "endtbl.so";
-        EXPECT_TRUE(contains(files, "usr/share/games/tavorin/egbb/" + lib));
+    // Tables of 3 and 4 men go in; 5-men tables, when made, stay out.
+    for (const std::string table : {"KQK.tvb", "KRKP.tvb", "KBNK.tvb"}) {
+        if (package_data_has("egbb/" + table)) {
+            EXPECT_TRUE(contains(files, share + "egbb/" + table)) << table;
+        }
+    }
+    for (const std::string table : {"KRPKR.tvb", "KQRKQ.tvb"}) {
+        EXPECT_FALSE(contains(files, share + "egbb/" + table)) << table;
     }
 }
 
