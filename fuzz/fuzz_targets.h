@@ -15,3 +15,5 @@ void fuzz_epd(const std::uint8_t* data, std::size_t size);
 void fuzz_pgn(const std::uint8_t* data, std::size_t size);
 // Two book files, probed and merged.
 void fuzz_book(const std::uint8_t* data, std::size_t size);
+// A bitbase table file, opened, read and probed by the library's code.
+void fuzz_bitbase(const std::uint8_t* data, std::size_t size);

@@ -11,7 +11,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" || exit 1
 
 seconds="${1:-60}"
 shift || true
-all_targets=(fen commands epd pgn book)
+all_targets=(fen commands epd pgn book bitbase)
 targets=("${@:-${all_targets[@]}}")
 jobs="${FUZZ_JOBS:-$(($(nproc) / 2))}"
 [ "$jobs" -ge 1 ] || jobs=1
@@ -37,11 +37,14 @@ run_target() {
     for kind in corpus regressions; do
         [ -d "$root/fuzz/$kind/$name" ] && extra+=("$root/fuzz/$kind/$name")
     done
+    # Inputs up to a little more than the largest seed: a whole 3-man table for the bitbases.
+    local max_len=4096
+    [ "$name" = bitbase ] && max_len=40000
     local dict=()
     [ -f "$root/fuzz/$name.dict" ] && dict=(-dict="$root/fuzz/$name.dict")
     # Fixed seed: a short CI run that finds something finds it again on the same commit.
     (cd "$found" && "$dir/fuzz/fuzz_$name" "$work" "${extra[@]}" "${dict[@]}" -seed=1 \
-        -max_total_time="$seconds" -max_len=4096 -timeout=20 -rss_limit_mb=2560 \
+        -max_total_time="$seconds" -max_len="$max_len" -timeout=20 -rss_limit_mb=2560 \
         -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$found/" \
         >"$dir/logs/$name.log" 2>&1)
 }

@@ -31,6 +31,7 @@ const Target TARGETS[] = {
     {"epd", fuzz_epd},
     {"pgn", fuzz_pgn},
     {"book", fuzz_book},
+    {"bitbase", fuzz_bitbase},
 };
 
 std::vector<fs::path> inputs_of(const std::string& name) {
