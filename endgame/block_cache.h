@@ -19,7 +19,7 @@ class BlockCache {
     // The value at entry of the table's file; -1 when its block cannot be read.
     [[nodiscard]] int value(std::uint32_t table, const TableFile& file, std::uint64_t entry);
 
-    static constexpr std::uint32_t MIN_SLOTS = 4;
+    static constexpr std::uint32_t MIN_SLOTS = 16;
 
    private:
     struct Slot {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -13,7 +14,7 @@ namespace egbb {
 namespace {
 
 constexpr char MAGIC[8] = {'T', 'V', 'E', 'G', 'B', 'B', '1', '\n'};
-constexpr std::uint32_t VERSION = 1;
+constexpr std::uint32_t VERSION = 2;
 
 // Little-endian on both builds (x86-64 and i386), fixed widths, no padding surprises.
 struct Header {
@@ -98,7 +99,10 @@ bool write_table_file(const std::string& path, const std::string& name,
 }
 
 TableFile::TableFile(TableFile&& other) noexcept
-    : fd_(other.fd_), entries_(other.entries_), offsets_(std::move(other.offsets_)) {
+    : fd_(other.fd_),
+      entries_(other.entries_),
+      data_start_(other.data_start_),
+      ends_(std::move(other.ends_)) {
     other.fd_ = -1;
 }
 
@@ -123,12 +127,15 @@ bool TableFile::open(const std::string& path, const std::string& name, std::uint
     }
     // Offsets must climb from the end of the offset table to exactly the file's end, each
     // block no longer than zlib's bound for a full block.
-    std::uint64_t previous = sizeof h + offsets.size() * sizeof(std::uint64_t);
+    const std::uint64_t start = sizeof h + offsets.size() * sizeof(std::uint64_t);
+    std::uint64_t previous = start;
     for (std::size_t b = 0; ok && b < offsets.size(); ++b) {
         ok = offsets[b] >= previous && offsets[b] - previous <= compressBound(BLOCK_ENTRIES);
         previous = offsets[b];
     }
-    ok = ok && offsets.back() == static_cast<std::uint64_t>(st.st_size);
+    ok = ok && offsets.front() == start &&
+         offsets.back() == static_cast<std::uint64_t>(st.st_size) &&
+         offsets.back() - start <= UINT32_MAX;
     if (!ok) {
         close(fd);
         return false;
@@ -136,7 +143,11 @@ bool TableFile::open(const std::string& path, const std::string& name, std::uint
     if (fd_ >= 0) close(fd_);
     fd_ = fd;
     entries_ = entries;
-    offsets_ = std::move(offsets);
+    data_start_ = start;
+    ends_.resize(h.block_count);
+    for (std::uint32_t b = 0; b < h.block_count; ++b) {
+        ends_[b] = static_cast<std::uint32_t>(offsets[b + 1] - start);
+    }
     return true;
 }
 
@@ -147,11 +158,14 @@ std::uint32_t TableFile::block_length(std::uint32_t block) const {
 
 bool TableFile::read_block(std::uint32_t block, std::uint8_t* out) const {
     if (block >= block_count()) return false;
-    const std::uint64_t packed = offsets_[block + 1] - offsets_[block];
+    const std::uint32_t begin = block == 0 ? 0 : ends_[block - 1];
+    const std::uint32_t packed = ends_[block] - begin;
     Bytef buffer[BLOCK_ENTRIES + BLOCK_ENTRIES / 8 + 64];
     static_assert(sizeof buffer >=
                   BLOCK_ENTRIES + (BLOCK_ENTRIES >> 12) + (BLOCK_ENTRIES >> 14) + 13);
-    if (packed > sizeof buffer || !read_exact(fd_, buffer, packed, offsets_[block])) return false;
+    if (packed > sizeof buffer || !read_exact(fd_, buffer, packed, data_start_ + begin)) {
+        return false;
+    }
     uLongf length = BLOCK_ENTRIES;
     return uncompress(out, &length, buffer, static_cast<uLong>(packed)) == Z_OK &&
            length == block_length(block);

@@ -7,8 +7,9 @@
 
 namespace egbb {
 
-// Positions per block: what one cache slot holds and one cold probe decompresses.
-inline constexpr std::uint32_t BLOCK_ENTRIES = 1u << 15;
+// Positions per block: what one cache slot holds and one cold probe decompresses (8 KB
+// inflate in about 25 microseconds).
+inline constexpr std::uint32_t BLOCK_ENTRIES = 1u << 13;
 
 // Writes through a temporary file renamed into place, so an interrupted run leaves no table
 // that looks finished.
@@ -30,20 +31,23 @@ class TableFile {
     [[nodiscard]] bool open(const std::string& path, const std::string& name,
                             std::uint64_t entries);
     [[nodiscard]] std::uint32_t block_count() const {
-        return static_cast<std::uint32_t>(offsets_.empty() ? 0 : offsets_.size() - 1);
+        return static_cast<std::uint32_t>(ends_.size());
     }
     [[nodiscard]] std::uint64_t entries() const { return entries_; }
     [[nodiscard]] std::uint32_t block_length(std::uint32_t block) const;
     // Decompresses one block into out (BLOCK_ENTRIES bytes); false for a damaged block.
     [[nodiscard]] bool read_block(std::uint32_t block, std::uint8_t* out) const;
     [[nodiscard]] std::uint64_t file_bytes() const {
-        return offsets_.empty() ? 0 : offsets_.back();
+        return ends_.empty() ? data_start_ : data_start_ + ends_.back();
     }
 
    private:
     int fd_ = -1;
     std::uint64_t entries_ = 0;
-    std::vector<std::uint64_t> offsets_;
+    // Where each block ends, counted from the end of the offset table: 4 bytes a block in
+    // memory (a table's compressed data stays below 4 GB).
+    std::uint64_t data_start_ = 0;
+    std::vector<std::uint32_t> ends_;
 };
 
 // Reads a whole table; false when any block is damaged.

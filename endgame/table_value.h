@@ -45,14 +45,20 @@ inline constexpr int MAX_LOSS = 125;
     return 0;
 }
 
-// The score the library answers: wins inside (1700, 3000), the sooner the higher, losses the
-// mirror image (so that a position's score is minus the best score after its best move), draws
-// 0, and 99999 for anything else.
+// The score the library answers, from the side to move's view, by the plies to mate q (odd
+// for a win, even for a loss): 2990 - 40q up to 40 plies, then 1390 - 2(q - 40) down to 964
+// for the longest the format holds; negative for the side that is mated; 0 for a draw; 99999
+// for anything the tables cannot answer. Within the first 40 plies the step is the 40 a ply
+// the engine takes off a probe's score by its distance from the root, so that along the lines
+// the search compares a quicker mate keeps the higher score wherever it was probed.
 inline constexpr int NO_ANSWER = 99999;
+[[nodiscard]] constexpr int plies_score(int plies) {
+    return plies <= 40 ? 2990 - 40 * plies : 1390 - 2 * (plies - 40);
+}
 [[nodiscard]] constexpr int score_of(std::uint8_t v) {
     if (v == DRAW) return 0;
-    if (is_win(v)) return 3000 - 10 * moves_of(v);
-    if (is_loss(v)) return -(2990 - 10 * moves_of(v));
+    if (is_win(v)) return plies_score(2 * moves_of(v) - 1);
+    if (is_loss(v)) return -plies_score(2 * moves_of(v));
     return NO_ANSWER;
 }
 

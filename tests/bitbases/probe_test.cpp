@@ -152,7 +152,7 @@ TEST(BitbaseProbe, ScoreCommandPrintsTheBitbaseScore) {
         "setboard 4k3/8/8/8/8/8/8/R3K2R w - - 0 1\nscore\n"
         "setboard 4k3/pppppppp/8/8/8/8/8/4K3 w - - 0 1\nscore\nquit\n");
     const std::string out = r.out;
-    EXPECT_NE(out.find("bitbase_score = 2990\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("bitbase_score = 2950\n"), std::string::npos) << out;
     EXPECT_NE(out.find("bitbase_score = 99999\n"), std::string::npos) << out;
     // Castling rights, and four men without a table among the test tables: 99999 both; ten
     // men are evaluated.

@@ -66,13 +66,17 @@ TEST(Library, AnswersAsTheTablesSayForEitherColour) {
 
 TEST(Library, ScoreScale) {
     EXPECT_EQ(egbb::score_of(egbb::DRAW), 0);
-    EXPECT_GT(egbb::score_of(egbb::win_in(1)), egbb::score_of(egbb::win_in(2)));
-    EXPECT_LT(egbb::score_of(egbb::loss_in(0)), egbb::score_of(egbb::loss_in(1)));
-    EXPECT_LT(egbb::score_of(egbb::win_in(1)), 3000);
-    EXPECT_GT(egbb::score_of(egbb::loss_in(0)), -3000);
-    // A position scores minus its best move's score.
-    EXPECT_EQ(egbb::score_of(egbb::win_in(5)), -egbb::score_of(egbb::loss_in(4)));
-    EXPECT_GT(egbb::score_of(egbb::win_in(egbb::MAX_WIN)), 1000);
+    EXPECT_EQ(egbb::score_of(egbb::win_in(1)), 2950);
+    EXPECT_EQ(egbb::score_of(egbb::loss_in(0)), -2990);
+    // Sooner mates score higher, all of them inside the evaluation's range.
+    for (int n = 1; n < egbb::MAX_WIN; ++n) {
+        EXPECT_GT(egbb::score_of(egbb::win_in(n)), egbb::score_of(egbb::win_in(n + 1)));
+        EXPECT_LT(egbb::score_of(egbb::loss_in(n - 1)), egbb::score_of(egbb::loss_in(n)));
+        EXPECT_GT(egbb::score_of(egbb::win_in(n)), 900);
+    }
+    // A position scores minus the score after its best move, a ply (40) nearer to zero.
+    EXPECT_EQ(egbb::score_of(egbb::win_in(5)), -egbb::score_of(egbb::loss_in(4)) - 40);
+    EXPECT_EQ(egbb::score_of(egbb::loss_in(5)), -egbb::score_of(egbb::win_in(5)) + 40);
 }
 
 TEST(Library, PositionsItCannotAnswer) {
