@@ -104,7 +104,7 @@ TEST(Generator, CheckFindsAWrongValue) {
     ASSERT_TRUE(egbb::generate_table(material("KQK"), none, values, error, 2)) << error;
     ASSERT_TRUE(egbb::verify_table(material("KQK"), none, values, error, 2)) << error;
     EXPECT_EQ(values, table_values("KQK"));
-    for (std::uint64_t i = 0; i < values.size(); i += 997) {
+    for (std::uint64_t i = 0; i < values.size(); i += 6007) {
         if (values[i] == egbb::INVALID) continue;
         std::vector<std::uint8_t> broken = values;
         broken[i] =

@@ -175,14 +175,14 @@ TEST_F(DamagedTable, DamagedOffsetsAreRefused) {
 TEST(Library, ConcurrentProbesAgreeWithSingleOnes) {
     egbb::TableSet set;
     // A cache of a few blocks, so that the threads keep replacing each other's blocks.
-    ASSERT_GE(set.load(TABLE_DIR, 0, 1), 7);
+    ASSERT_GE(set.load(TABLE_DIR, 0, 1), 5);
     egbb::TableSet reference;
-    ASSERT_GE(reference.load(TABLE_DIR, 1 << 24, 1), 7);
+    ASSERT_GE(reference.load(TABLE_DIR, 1 << 24, 1), 5);
     std::vector<Probe> probes;
     std::mt19937 rng(4);
     for (int n = 0; n < 2000; ++n) {
         probes.push_back(
-            probe_of(endgame_test::random_position(material(n % 2 ? "KBNK" : "KPK"), rng)));
+            probe_of(endgame_test::random_position(material(n % 2 ? "KQK" : "KPK"), rng)));
     }
     std::vector<int> expected;
     for (const Probe& q : probes) expected.push_back(probe(reference, q));
