@@ -114,6 +114,11 @@ Bits piece_targets(int type, int from, Bits occ) {
     return targets;
 }
 
+// The first man in each of the eight directions from a square.
+Bits lines_through(int from, Bits occ) {
+    return piece_targets(QUEEN, from, occ) & occ;
+}
+
 int man_on(const Position& p, int sq) {
     for (int i = 0; i < p.count; ++i) {
         if (p.sq[i] == sq) return i;
@@ -169,15 +174,47 @@ Position after(const Position& p, const Move& m) {
     return c;
 }
 
+namespace {
+
+// Squares the side attacks, seen through the other king (so that it cannot step back along a
+// line that attacks it).
+Bits attacked_squares(const Position& p, int by_colour, Bits occ) {
+    const Bits seen = occ & ~bit(p.sq[king_of(1 - by_colour)]);
+    Bits attacked = 0;
+    for (int i = 0; i < p.count; ++i) {
+        const int code = p.code[i];
+        if (colour_of(code) != by_colour) continue;
+        attacked |= type_of(code) == PAWN ? T.pawn[by_colour][p.sq[i]]
+                                          : piece_targets(type_of(code), p.sq[i], seen);
+    }
+    return attacked;
+}
+
+}  // namespace
+
 int legal_moves(const Position& p, Move* out) {
     const Bits occ = occupancy(p);
     const Bits own = colour_bits(p, p.side);
     const Bits enemy = occ & ~own & ~bit(p.sq[king_of(1 - p.side)]);
+    const int king = king_of(p.side);
+    const Bits attacked = attacked_squares(p, 1 - p.side, occ);
+    // Only moves of a man on a line to its king (or any move when in check) can expose it.
+    const Bits exposed =
+        (attacked & bit(p.sq[king])) ? ~Bits{0} : lines_through(p.sq[king], occ) & own;
     int n = 0;
     auto add = [&](int man, int to, int promotion, bool double_push) {
         const Move m{static_cast<std::int8_t>(man), static_cast<std::int8_t>(to),
                      static_cast<std::int8_t>((enemy & bit(to)) ? man_on(p, to) : -1),
                      static_cast<std::int8_t>(promotion), double_push};
+        if (man == king && m.captured < 0) {
+            // A quiet king step: the attacked squares tell.
+            if (!(attacked & bit(to))) out[n++] = m;
+            return;
+        }
+        if (man != king && !(exposed & bit(p.sq[man]))) {
+            out[n++] = m;
+            return;
+        }
         const Position c = after(p, m);
         if (!in_check(c, p.side)) out[n++] = m;
     };
