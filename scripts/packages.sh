@@ -26,5 +26,6 @@ BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev zlib1g-dev)
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 # Opponents and the independent game replay of the soak test (scripts/soak.sh).
 SOAK_PACKAGES=(fairymax pgn-extract)
-# The installation tests: xboard on a virtual display, driven by key presses, with screenshots.
-INSTALL_TEST_PACKAGES=(xboard xvfb xdotool x11-apps)
+# The installation tests: xboard on a virtual display, driven by key presses, with screenshots;
+# polyglot between xboard and the UCI front end.
+INSTALL_TEST_PACKAGES=(xboard xvfb xdotool x11-apps polyglot)

@@ -9,6 +9,7 @@
 #include "driver/input.h"
 #include "driver/output.h"
 #include "driver/tokenize.h"
+#include "driver/uci.h"
 #include "parallel/processor.h"
 
 namespace {
@@ -32,7 +33,7 @@ bool run_pending_lines() {
             break;
         }
         tokenize(poll_line, poll_tokens);
-        if (!execute_commands(poll_tokens)) return false;
+        if (!execute_input(poll_tokens)) return false;
     }
     return true;
 }

@@ -16,6 +16,7 @@
 #include "driver/input.h"
 #include "driver/output.h"
 #include "driver/tokenize.h"
+#include "driver/uci.h"
 #include "eval/pst.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
@@ -83,8 +84,14 @@ int join_arguments(int argc, char** argv, char* text) {
 void run_input_loop() {
     char line[LINE_SIZE];
     char* tokens[MAX_TOKENS];
+    bool first = true;
     while (read_input_line(line)) {
         tokenize(line, tokens);
+        // A first command "uci" switches the rest of the run to UCI.
+        if (first && tokens[0] != nullptr) {
+            first = false;
+            if (starts_uci(tokens)) return run_uci_session();
+        }
         if (!execute_commands(tokens)) return;
     }
 }

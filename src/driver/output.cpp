@@ -4,9 +4,12 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "driver/driver_state.h"
+#include "driver/uci.h"
+#include "driver/uci_output.h"
 
 DriverState driver_state;
 
@@ -35,10 +38,50 @@ int first_free_log() {
 
 }  // namespace
 
+namespace {
+
+// While UCI is spoken, every line of the engine's that is not a UCI message goes out as an
+// "info string" line, which front ends show as the engine's remark. Under print_lock.
+bool uci_line_start = true;
+
+void write_both(const char* text, std::size_t n) {
+    std::fwrite(text, 1, n, stdout);
+    if (logging()) std::fwrite(text, 1, n, driver_state.log_file);
+}
+
+void write_uci(const char* text) {
+    static constexpr char PREFIX[] = "info string ";
+    while (*text != '\0') {
+        if (uci_line_start && !is_uci_message(text)) write_both(PREFIX, sizeof PREFIX - 1);
+        const char* end = std::strchr(text, '\n');
+        const std::size_t n = end != nullptr ? end - text + 1 : std::strlen(text);
+        write_both(text, n);
+        uci_line_start = end != nullptr;
+        text += n;
+    }
+    std::fflush(stdout);
+    if (logging()) std::fflush(driver_state.log_file);
+}
+
+}  // namespace
+
 void print_out(const char* format, ...) {
     std::lock_guard<std::mutex> guard(print_lock);
     va_list args;
     va_start(args, format);
+    if (uci_mode) {
+        // Longer texts than this are the debug listings, which go out as they are.
+        char text[4096];
+        va_list copy;
+        va_copy(copy, args);
+        const int n = std::vsnprintf(text, sizeof text, format, copy);
+        va_end(copy);
+        if (n >= 0 && n < static_cast<int>(sizeof text)) {
+            write_uci(text);
+            va_end(args);
+            return;
+        }
+    }
     if (logging()) {
         va_list copy;
         va_copy(copy, args);

@@ -17,7 +17,15 @@ using namespace install;
 
 const fs::path SCRIPT = fs::path(TAVORIN_SOURCE_DIR) / "tests/install/xboard_session.sh";
 
-// Why this machine cannot run the test, or empty.
+// Why this machine cannot run xboard for the tests, or empty.
+std::string missing_display_tools() {
+    for (const char* p : {"Xvfb", "xdotool", "xwd"})
+        if (!have_program(p)) return std::string(p) + " is not installed";
+    if (!fs::exists("/usr/games/xboard")) return "xboard is not installed";
+    return {};
+}
+
+// Why this machine cannot run the installation test, or empty.
 std::string missing_prerequisite() {
     if (::geteuid() != 0) return "installing a package needs root";
     for (const char* p : {"dpkg", "Xvfb", "xdotool", "xwd", "flock"})
@@ -127,6 +135,41 @@ TEST(Xboard, ListsAndPlaysTheInstalledEngine) {
                 pgn.find("[Result \"1/2-1/2\"]") != std::string::npos)
         << pgn;
     std::cout << "game screenshot, PGN and xboard's logs: " << game.string() << "\n";
+}
+
+// The UCI front end through a real client: xboard drives the engine through Debian's polyglot
+// adapter (-fUCI) in a game against the engine speaking xboard. Nothing is installed.
+TEST(Xboard, DrivesTheEngineThroughPolyglot) {
+    const std::string missing = missing_display_tools();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    if (!fs::exists("/usr/games/polyglot") && !have_program("polyglot"))
+        GTEST_SKIP() << "polyglot is not installed";
+    const fs::path out = log_dir("uci-game");
+    for (const char* side : {"uci", "xboard"}) {
+        fs::create_directories(out / side / "log");
+        fs::copy_file(fs::path(TAVORIN_SOURCE_DIR) / "tavorin.ini", out / side / "tavorin.ini");
+    }
+    const std::string engine = shq(TAVORIN_BINARY);
+    const Shell g =
+        run_session(out, "game",
+                    "-fcp " + engine + " -fd " + shq((out / "uci").string()) + " -fUCI -scp " +
+                        engine + " -sd " + shq((out / "xboard").string()) +
+                        " -mg 1 -depth 2 -tc 5 -popupExitMessage false "
+                        "-saveGameFile " +
+                        shq((out / "game.pgn").string()));
+    ASSERT_EQ(g.status, 0) << g.out << read_file(out / "xboard.out");
+    const std::string pgn = read_file(out / "game.pgn");
+    // polyglot names the engine after its "id name" line.
+    EXPECT_NE(pgn.find("[White \"Tavorin 2.5\"]"), std::string::npos) << pgn;
+    EXPECT_NE(pgn.find("[Black \"Tavorin_2.5\"]"), std::string::npos) << pgn;
+    EXPECT_TRUE(pgn.find("[Result \"1-0\"]") != std::string::npos ||
+                pgn.find("[Result \"0-1\"]") != std::string::npos ||
+                pgn.find("[Result \"1/2-1/2\"]") != std::string::npos)
+        << pgn;
+    // Every line polyglot read from the engine was UCI.
+    const std::string uci_log = read_file(out / "uci" / "log" / "log000.txt");
+    EXPECT_NE(uci_log.find("bestmove "), std::string::npos) << uci_log;
+    std::cout << "game screenshot, PGN and xboard's logs: " << out.string() << "\n";
 }
 
 }  // namespace

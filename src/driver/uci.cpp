@@ -1,0 +1,174 @@
+#include "driver/uci.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "driver/commands.h"
+#include "driver/driver_state.h"
+#include "driver/output.h"
+#include "driver/uci_go.h"
+#include "driver/uci_options.h"
+#include "driver/uci_position.h"
+
+bool uci_mode = false;
+
+namespace {
+
+constexpr const char* ENGINE_NAME = "Tavorin 2.5";
+constexpr const char* ENGINE_AUTHOR = "the tavorin developers";
+constexpr const char* DELIMITERS = " \n\r\t";
+
+// The session's lines and words. A line read while a search runs (by the input poll, which
+// has buffers of its own) never meets these; a line read while waiting for "stop" does, after
+// the "go" line that started the search has been read to its end.
+char session_line[UCI_LINE_SIZE];
+char* session_words[UCI_MAX_TOKENS];
+
+struct UciCommand {
+    const char* name;
+    void (*run)(char** args);
+    bool while_searching;  // allowed while a "go" search runs
+};
+
+void run_xboard(const char* command) {
+    char word[32];
+    std::snprintf(word, sizeof word, "%s", command);
+    char* words[] = {word, nullptr};
+    (void)execute_commands(words);
+}
+
+void cmd_uci(char**) {
+    print_out("id name %s\n", ENGINE_NAME);
+    print_out("id author %s\n", ENGINE_AUTHOR);
+    print_uci_options();
+    print_out("uciok\n");
+}
+
+void cmd_isready(char**) {
+    print_out("readyok\n");
+}
+
+void cmd_ignore(char**) {}
+
+// A new game: the xboard "new" (tables cleared, start position), the engine moving only when
+// asked by "go".
+void cmd_ucinewgame(char**) {
+    run_xboard("new");
+    run_xboard("force");
+    forget_uci_position();
+}
+
+void cmd_position(char** args) {
+    set_uci_position(args);
+}
+
+void cmd_setoption(char** args) {
+    set_uci_option(args);
+}
+
+void cmd_go(char** args) {
+    uci_go(args);
+}
+
+void cmd_stop(char**) {
+    uci_stop();
+}
+
+void cmd_ponderhit(char**) {
+    if (!uci_ponderhit()) print_out("info string Error (no ponder search is running): ponderhit\n");
+}
+
+void cmd_quit(char**) {
+    driver_state.quit_requested = true;
+    uci_stop();
+}
+
+constexpr UciCommand COMMANDS[] = {
+    {"uci", cmd_uci, true},
+    {"debug", cmd_ignore, true},
+    {"isready", cmd_isready, true},
+    {"setoption", cmd_setoption, false},
+    {"register", cmd_ignore, false},
+    {"ucinewgame", cmd_ucinewgame, false},
+    {"position", cmd_position, false},
+    {"go", cmd_go, false},
+    {"stop", cmd_stop, true},
+    {"ponderhit", cmd_ponderhit, true},
+    {"quit", cmd_quit, true},
+};
+
+// Splits the line into words; false when it holds more than the array does.
+bool split_words(char* line, char** words) {
+    int n = 0;
+    for (char* w = std::strtok(line, DELIMITERS); w != nullptr;
+         w = std::strtok(nullptr, DELIMITERS)) {
+        if (n == UCI_MAX_TOKENS - 1) return false;
+        words[n++] = w;
+    }
+    words[n] = nullptr;
+    return true;
+}
+
+// Reads one whole line; false at the end of input. A line too long for the buffer is dropped
+// with an error line, and the next one is read.
+bool read_whole_line(char* line) {
+    for (;;) {
+        if (std::fgets(line, UCI_LINE_SIZE, stdin) == nullptr) return false;
+        print_log("<%012d>%s", now_ms() - driver_state.start_time, line);
+        const std::size_t n = std::strlen(line);
+        if ((n > 0 && line[n - 1] == '\n') || std::feof(stdin)) return true;
+        for (int ch = std::fgetc(stdin); ch != EOF && ch != '\n'; ch = std::fgetc(stdin)) {
+        }
+        print_out("info string Error (line longer than %d characters): ignored\n",
+                  UCI_LINE_SIZE - 2);
+    }
+}
+
+}  // namespace
+
+bool starts_uci(char** tokens) {
+    return tokens[0] != nullptr && std::strcmp(tokens[0], "uci") == 0;
+}
+
+bool uci_read_and_run_line() {
+    if (!read_whole_line(session_line)) {
+        // The front end has gone: the session ends as after "quit".
+        driver_state.quit_requested = true;
+        return false;
+    }
+    if (!split_words(session_line, session_words)) {
+        print_out("info string Error (more than %d words on a line): ignored\n",
+                  UCI_MAX_TOKENS - 1);
+        return true;
+    }
+    (void)execute_uci(session_words);
+    return !driver_state.quit_requested;
+}
+
+void run_uci_session() {
+    uci_mode = true;
+    run_xboard("force");
+    cmd_uci(nullptr);
+    while (uci_read_and_run_line()) {
+    }
+}
+
+bool execute_uci(char** tokens) {
+    if (tokens[0] == nullptr) return true;
+    for (const UciCommand& c : COMMANDS) {
+        if (std::strcmp(c.name, tokens[0]) != 0) continue;
+        if (uci_searching() && !c.while_searching) {
+            print_out("info string Error (not while searching): %s\n", tokens[0]);
+            return true;
+        }
+        c.run(tokens + 1);
+        // A search in progress goes on unless stopped ("stop", "quit").
+        return !driver_state.quit_requested && !uci_stop_requested();
+    }
+    print_out("info string Error (unknown command): %s\n", tokens[0]);
+    return true;
+}
+
+bool execute_input(char** tokens) {
+    return uci_mode ? execute_uci(tokens) : execute_commands(tokens);
+}

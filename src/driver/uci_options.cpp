@@ -1,0 +1,190 @@
+#include "driver/uci_options.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bitbases/bitbase_loader.h"
+#include "driver/commands.h"
+#include "driver/driver_state.h"
+#include "driver/output.h"
+#include "driver/settings_commands.h"
+#include "parallel/processor.h"
+
+namespace {
+
+constexpr std::int64_t MB = 1 << 20;
+
+// Whether the front end will send "go ponder"; the engine itself never ponders unasked in UCI.
+bool uci_ponder = false;
+
+enum class Kind { spin, check, string };
+
+struct UciOption {
+    const char* name;
+    Kind kind;
+    int min;  // spin limits: those of the xboard command doing the work
+    int max;
+    void (*print_default)(char (&text)[300]);
+    void (*apply)(const std::string& value);
+};
+
+// Runs one xboard command with one argument through the interpreter.
+void run_command(const char* command, const std::string& argument) {
+    char arg[EGBB_PATH_SIZE + 32];
+    std::snprintf(arg, sizeof arg, "%s", argument.c_str());
+    char name[32];
+    std::snprintf(name, sizeof name, "%s", command);
+    char* words[] = {name, arg, nullptr};
+    (void)execute_commands(words);
+}
+
+void hash_default(char (&t)[300]) {
+    std::snprintf(t, sizeof t, "%lld", 2LL * table_sizes.tt_buckets * 64 / MB);
+}
+void threads_default(char (&t)[300]) {
+    std::snprintf(t, sizeof t, "%d", n_processors);
+}
+void ponder_default(char (&t)[300]) {
+    std::snprintf(t, sizeof t, "%s", uci_ponder ? "true" : "false");
+}
+void book_default(char (&t)[300]) {
+    std::snprintf(t, sizeof t, "%s", driver_state.book_enabled ? "true" : "false");
+}
+void path_default(char (&t)[300]) {
+    std::snprintf(t, sizeof t, "%s", egbb_path[0] != '\0' ? egbb_path : "<empty>");
+}
+void load_type_default(char (&t)[300]) {
+    std::snprintf(t, sizeof t, "%d", egbb_load_type);
+}
+
+void set_hash(const std::string& v) {
+    run_command("ht", v);
+}
+void set_threads(const std::string& v) {
+    run_command("mt", v);
+}
+void set_ponder(const std::string& v) {
+    uci_ponder = v == "true";
+}
+void set_book(const std::string& v) {
+    run_command("book", v == "true" ? "on" : "off");
+}
+void set_load_type(const std::string& v) {
+    run_command("egbb_load_type", v);
+}
+
+// The library is loaded once per run. When the start-up load found none, the new path is
+// tried at once; a library already loaded stays.
+void set_bitbase_path(const std::string& v) {
+    if (v.size() >= EGBB_PATH_SIZE) {
+        print_out("info string Error (path longer than %d characters): BitbasePath\n",
+                  EGBB_PATH_SIZE - 1);
+        return;
+    }
+    run_command("egbb_path", v);
+    if (egbb_loaded) {
+        print_out(
+            "info string bitbases already loaded; the new path is used from the next start\n");
+        return;
+    }
+    if (egbb_load_done) load_bitbases(current_bitbase_settings());
+}
+
+constexpr UciOption OPTIONS[] = {
+    {"Hash", Kind::spin, 0, 2047, hash_default, set_hash},
+    {"Threads", Kind::spin, 1, MAX_SLOTS, threads_default, set_threads},
+    {"Ponder", Kind::check, 0, 0, ponder_default, set_ponder},
+    {"OwnBook", Kind::check, 0, 0, book_default, set_book},
+    {"BitbasePath", Kind::string, 0, 0, path_default, set_bitbase_path},
+    {"BitbaseLoadType", Kind::spin, 0, 3, load_type_default, set_load_type},
+};
+
+const UciOption* find_option(const std::string& name) {
+    for (const UciOption& o : OPTIONS)
+        if (strcasecmp(o.name, name.c_str()) == 0) return &o;
+    return nullptr;
+}
+
+// Words from words[from] up to (not including) the word stop, joined by single spaces.
+std::string join_words(char** words, int& i, const char* stop) {
+    std::string text;
+    for (; words[i] != nullptr && (stop == nullptr || std::strcmp(words[i], stop) != 0); ++i) {
+        if (!text.empty()) text += ' ';
+        text += words[i];
+    }
+    return text;
+}
+
+// A whole decimal number within the limits.
+bool read_spin(const std::string& v, int min, int max) {
+    if (v.empty() || v.size() > 11) return false;
+    char* end = nullptr;
+    const long long n = std::strtoll(v.c_str(), &end, 10);
+    return *end == '\0' && n >= min && n <= max;
+}
+
+bool valid_value(const UciOption& o, const std::string& v) {
+    switch (o.kind) {
+        case Kind::spin:
+            return read_spin(v, o.min, o.max);
+        case Kind::check:
+            return v == "true" || v == "false";
+        case Kind::string:
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void print_uci_options() {
+    char value[300];
+    for (const UciOption& o : OPTIONS) {
+        o.print_default(value);
+        switch (o.kind) {
+            case Kind::spin:
+                print_out("option name %s type spin default %s min %d max %d\n", o.name, value,
+                          o.min, o.max);
+                break;
+            case Kind::check:
+                print_out("option name %s type check default %s\n", o.name, value);
+                break;
+            case Kind::string:
+                print_out("option name %s type string default %s\n", o.name, value);
+                break;
+        }
+    }
+}
+
+void set_uci_option(char** words) {
+    int i = 0;
+    if (words[i] == nullptr || std::strcmp(words[i], "name") != 0) {
+        print_out("info string Error (setoption needs: name NAME [value VALUE])\n");
+        return;
+    }
+    ++i;
+    const std::string name = join_words(words, i, "value");
+    const bool has_value = words[i] != nullptr;
+    if (has_value) ++i;
+    std::string value = join_words(words, i, nullptr);
+    const UciOption* o = find_option(name);
+    if (o == nullptr) {
+        print_out("info string Error (unknown option): %s\n", name.c_str());
+        return;
+    }
+    if (o->kind == Kind::string && value == "<empty>") value.clear();
+    if (!has_value || !valid_value(*o, value)) {
+        if (o->kind == Kind::spin)
+            print_out("info string Error (%s takes a whole number from %d to %d): %s\n", o->name,
+                      o->min, o->max, value.c_str());
+        else
+            print_out("info string Error (%s takes %s): %s\n", o->name,
+                      o->kind == Kind::check ? "true or false" : "a value", value.c_str());
+        return;
+    }
+    o->apply(value);
+}

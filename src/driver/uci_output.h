@@ -1,0 +1,26 @@
+// What the UCI front end prints: moves in UCI notation, scores, the thinking line, and the
+// marking of the engine's other messages as "info string".
+#pragma once
+
+#include <cstdint>
+
+#include "board/move.h"
+#include "board/notation.h"
+#include "board/searcher.h"
+
+// e2e4, e7e8q (lower-case promotion piece), e1g1 for castling; "0000" for no move.
+[[nodiscard]] MoveText uci_move(Move m);
+
+// "cp 35", or "mate 3" / "mate -2" (moves, not plies) for mate scores.
+struct ScoreText {
+    char text[24];
+    [[nodiscard]] const char* c_str() const { return text; }
+};
+[[nodiscard]] ScoreText uci_score(std::int32_t score);
+
+// "info depth .. score .. time .. nodes .. nps .. pv ..." for the root Searcher's variation.
+void print_uci_info(const Searcher& root, std::int32_t score);
+
+// True when an output line starting with text is a UCI message as it stands; every other line
+// of the engine's is sent as "info string <line>" while UCI is spoken.
+[[nodiscard]] bool is_uci_message(const char* text);

@@ -1,0 +1,217 @@
+// The UCI front end through the real binary: a first line "uci" switches the run to UCI.
+#include <string>
+#include <vector>
+
+#include "support/transcript.h"
+
+namespace {
+
+using transcript::conversation_is;
+using transcript::Lines;
+
+// The engine's own remarks come as "info string <line>"; those about the search (allocation,
+// statistics, thinking) depend on the search, as do the thinking lines, and are left out.
+bool is_search_remark(const std::string& line) {
+    static const std::string PREFIX = "info string ";
+    if (line.rfind("info depth ", 0) == 0) return true;
+    if (line.rfind(PREFIX, 0) != 0) return false;
+    return transcript::is_search_chatter(line.substr(PREFIX.size()));
+}
+
+Lines uci_lines(const std::string& out) {
+    Lines kept;
+    for (const std::string& line : engine_run::lines_of(out))
+        if (!transcript::is_startup_line(line) && !is_search_remark(line)) kept.push_back(line);
+    return kept;
+}
+
+Lines talk_uci(const std::string& input, const std::string& ini = "") {
+    engine_run::EngineDir dir;
+    dir.write("tavorin.ini", ini);
+    return uci_lines(dir.run("uci\n" + input).out);
+}
+
+Lines join(std::vector<Lines> parts) {
+    Lines all;
+    for (const Lines& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// The answer to "uci" with the options at their defaults, or with the values given.
+Lines handshake(const std::string& hash = "0", const std::string& book = "false") {
+    return {"id name Tavorin 2.5",
+            "id author the tavorin developers",
+            "option name Hash type spin default " + hash + " min 0 max 2047",
+            "option name Threads type spin default 1 min 1 max 8",
+            "option name Ponder type check default false",
+            "option name OwnBook type check default " + book,
+            "option name BitbasePath type string default ./egbb/",
+            "option name BitbaseLoadType type spin default 1 min 0 max 3",
+            "uciok"};
+}
+
+// White has one legal move, Kxb2: every search answers it, and at once.
+const std::string ONE_MOVE = "position fen k7/8/8/8/8/8/1q6/K7 w - - 0 1\n";
+
+struct Case {
+    const char* name;
+    std::string input;  // after the first line "uci"
+    Lines expected;     // after the answer to it
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UciConversation : public ::testing::TestWithParam<Case> {};
+
+TEST_P(UciConversation, AnswersAsAUciFrontEndExpects) {
+    const Case& c = GetParam();
+    EXPECT_TRUE(conversation_is(join({handshake(), c.expected}), talk_uci(c.input)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uci, UciConversation,
+    ::testing::Values(
+        Case{"HandshakeAndQuit", "quit\nisready\n", {}}, Case{"IsReady", "isready\n", {"readyok"}},
+        Case{"DebugAndRegisterAreAccepted", "debug on\nregister later\nisready\n", {"readyok"}},
+        Case{"UnknownCommand", "xboard\n", {"info string Error (unknown command): xboard"}},
+        Case{"HashThroughTheHtCommand",
+             "setoption name Hash value 1\n",
+             {"info string ht 16384 X 64 = 1MB"}},
+        Case{"OptionNamesIgnoreCase",
+             "setoption name hash value 1\n",
+             {"info string ht 16384 X 64 = 1MB"}},
+        Case{"BadOptionValuesChangeNothing",
+             "setoption name Hash value 2048\nsetoption name Hash value -1\n"
+             "setoption name Hash value 12x\nsetoption name Hash\n"
+             "setoption name Threads value 9\nsetoption name Threads value 0\n"
+             "setoption name OwnBook value yes\nsetoption name BitbaseLoadType value 4\nuci\n",
+             join({{"info string Error (Hash takes a whole number from 0 to 2047): 2048",
+                    "info string Error (Hash takes a whole number from 0 to 2047): -1",
+                    "info string Error (Hash takes a whole number from 0 to 2047): 12x",
+                    "info string Error (Hash takes a whole number from 0 to 2047): ",
+                    "info string Error (Threads takes a whole number from 1 to 8): 9",
+                    "info string Error (Threads takes a whole number from 1 to 8): 0",
+                    "info string Error (OwnBook takes true or false): yes",
+                    "info string Error (BitbaseLoadType takes a whole number from 0 to 3): 4"},
+                   handshake()})},
+        Case{"MalformedSetoption",
+             "setoption Hash 1\nsetoption name Nothing value 1\n",
+             {"info string Error (setoption needs: name NAME [value VALUE])",
+              "info string Error (unknown option): Nothing"}},
+        Case{"OptionsTakeEffect",
+             "setoption name Hash value 64\nsetoption name OwnBook value true\nuci\n",
+             join({{"info string ht 1048576 X 64 = 64MB"}, handshake("64", "true")})},
+        Case{"GoOnAPosition", ONE_MOVE + "go depth 5\n", {"bestmove a1b2"}},
+        Case{"GoWithTheClock",
+             ONE_MOVE + "go wtime 60000 btime 60000 winc 1000 binc 1000\n",
+             {"bestmove a1b2"}},
+        Case{"GoWithMovesToGoAndMoveTime",
+             ONE_MOVE + "go wtime 1000 btime 1000 movestogo 5\ngo movetime 100\n",
+             {"bestmove a1b2", "bestmove a1b2"}},
+        // Mated and stalemated: no move to announce.
+        Case{"MatedHasNoMove",
+             "position fen k7/8/8/8/8/8/1q6/K1q5 w - - 0 1\ngo depth 2\n",
+             {"bestmove 0000"}},
+        Case{"StalemateHasNoMove",
+             "position fen 7k/5Q2/8/8/8/8/8/K7 b - - 0 1\ngo depth 2\n",
+             {"bestmove 0000"}},
+        Case{
+            "MalformedGoSearchesNothing",
+            ONE_MOVE + "go depth\ngo depth x\ngo depth 0\ngo wtime -\ngo fast\n",
+            {"info string Error (go: bad value): depth", "info string Error (go: bad value): depth",
+             "info string Error (go: bad value): depth", "info string Error (go: bad value): wtime",
+             "info string Error (go: unknown word): fast"}},
+        Case{"UnsupportedGoLimitsAreSaid",
+             ONE_MOVE + "go nodes 1000 searchmoves a1b2 depth 3\n",
+             {"info string go nodes is not supported: searching without it",
+              "info string go searchmoves is not supported: searching all moves", "bestmove a1b2"}},
+        Case{"MovesAfterStartpos",
+             "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5\nisready\n",
+             {"readyok"}},
+        Case{"ContinuingTheLastPosition",
+             "position startpos moves e2e4\nposition startpos moves e2e4 e7e5\n"
+             "position startpos moves e2e4 e7e5 g1f3\nposition startpos\nisready\n",
+             {"readyok"}},
+        // Each of these is refused whole: the one-move position stays.
+        Case{"MalformedPositionsChangeNothing",
+             ONE_MOVE + "position startpos moves e2e4 e7e5 e1e3\nposition startpos moves e2e4 x\n"
+                        "position startpos e2e4\nposition\nposition middle\nposition fen\n"
+                        "position fen 8/8/8/8/8/8/8/8 w - - 0 1\ngo depth 3\n",
+             {"info string Error (illegal move): e1e3", "info string Error (not a move): x",
+              "info string Error (expected moves): e2e4",
+              "info string Error (position needs startpos or fen): position",
+              "info string Error (position needs startpos or fen): middle",
+              "info string Error (position fen needs a FEN): fen",
+              "info string Error (illegal position): 8/8/8/8/8/8/8/8 w - - 0 1", "bestmove a1b2"}},
+        Case{"PromotionInUciNotation",
+             "position fen 8/4P2k/8/8/8/8/8/K7 w - - 0 1 moves e7e8q\nisready\n",
+             {"readyok"}},
+        Case{"NewGame",
+             ONE_MOVE + "ucinewgame\nposition startpos moves e2e4\nisready\n",
+             {"readyok"}},
+        // Infinite searches announce their move only when told to stop.
+        Case{"GoInfiniteWaitsForStop",
+             ONE_MOVE + "go infinite\nisready\nstop\n",
+             {"readyok", "bestmove a1b2"}},
+        Case{"BareGoIsInfinite", ONE_MOVE + "go\nisready\nstop\n", {"readyok", "bestmove a1b2"}},
+        Case{"StopDuringASearch",
+             "position startpos\ngo infinite\nisready\nstop\nisready\n",
+             {"readyok", "bestmove *", "readyok"}},
+        Case{"CommandsRefusedWhileSearching",
+             "position startpos\ngo infinite\nposition startpos moves e2e4\ngo depth 1\nstop\n",
+             {"info string Error (not while searching): position",
+              "info string Error (not while searching): go", "bestmove *"}},
+        Case{"PonderhitPlaysOnUnderTheClock",
+             "position startpos moves e2e4 e7e5\ngo ponder wtime 2000 btime 2000\nponderhit\n"
+             "isready\n",
+             {"bestmove *", "readyok"}},
+        Case{"StopDuringPonder",
+             "position startpos moves e2e4 e7e5\ngo ponder wtime 2000 btime 2000\nstop\n",
+             {"bestmove *"}},
+        Case{"PonderhitWithoutPondering",
+             "ponderhit\nstop\nisready\n",
+             {"info string Error (no ponder search is running): ponderhit", "readyok"}},
+        Case{"QuitDuringASearchEndsWithoutAMove", "position startpos\ngo infinite\nquit\n", {}}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A game of 80 half-moves is one long line, longer than an xboard line may be.
+TEST(Uci, TakesLongPositionLines) {
+    std::string line = "position startpos moves";
+    for (int i = 0; i < 20; ++i) line += " g1f3 g8f6 f3g1 f6g8";
+    ASSERT_GT(line.size(), 255u);
+    EXPECT_TRUE(conversation_is(join({handshake(), {"readyok"}}), talk_uci(line + "\nisready\n")));
+}
+
+TEST(Uci, RefusesLinesLongerThanItsBuffer) {
+    const std::string line = "position startpos moves" + std::string(9000, ' ') + "e2e4";
+    EXPECT_TRUE(conversation_is(
+        join({handshake(),
+              {"info string Error (line longer than 8190 characters): ignored", "readyok"}}),
+        talk_uci(line + "\nisready\n")));
+}
+
+TEST(Uci, OnlyAFirstLineStartsIt) {
+    engine_run::EngineDir dir;
+    const Lines lines = transcript::protocol_lines(dir.run("xboard\nuci\n").out);
+    EXPECT_TRUE(conversation_is({"Error (unknown command): uci"}, lines));
+}
+
+TEST(Uci, ThinkingLinesAreInfoLines) {
+    engine_run::EngineDir dir;
+    const engine_run::Result r = dir.run("uci\nposition startpos\ngo depth 3\nquit\n");
+    bool bestmove = false;
+    for (const std::string& line : r.lines()) {
+        if (line.rfind("bestmove ", 0) == 0) bestmove = true;
+        // The UCI front end reads every line: none may be anything but a UCI message.
+        EXPECT_TRUE(line.rfind("info ", 0) == 0 || line.rfind("id ", 0) == 0 ||
+                    line.rfind("option ", 0) == 0 || line == "uciok" ||
+                    line.rfind("bestmove ", 0) == 0 || transcript::is_startup_line(line))
+            << line;
+    }
+    EXPECT_TRUE(bestmove) << r.out;
+    EXPECT_EQ(r.status, 0);
+}
+
+}  // namespace
