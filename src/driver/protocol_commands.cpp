@@ -16,8 +16,8 @@
 #include "driver/engine_turn.h"
 #include "driver/game_record.h"
 #include "driver/output.h"
-#include "eval/eval_tables.h"
 #include "parallel/pool.h"
+#include "search/transposition.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ int result_from_word(const char* w) {
 }
 
 void new_game_position() {
-    clear_eval_tables();
+    tt_clear();
     driver_state.game_result = RESULT_NONE;
     driver_state.resign_count = 0;
     driver_state.history_start = game().hply;

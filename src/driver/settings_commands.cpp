@@ -9,6 +9,7 @@
 #include "driver/output.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
+#include "search/transposition.h"
 
 TableSizes table_sizes;
 
@@ -40,10 +41,20 @@ std::uint32_t round_up_pow2(std::uint32_t bytes) {
 
 Flow handle_ht(CommandContext& c) {
     const std::int32_t mb = c.take_int();
+    // The search threads read the tables; a resize waits until the search is over.
+    if (driver_state.search_nesting > 0) {
+        print_out("Error (not while searching): ht %d\n", mb);
+        return Flow::next;
+    }
     if (!size_in_range("ht", mb, MAX_TT_MB)) return Flow::next;
     const std::int32_t bytes_per_table = static_cast<std::int32_t>(mb * MB / 2);
     const auto buckets =
         static_cast<std::int32_t>(round_up_pow2(static_cast<std::uint32_t>(bytes_per_table)) / 64);
+    if (!tt_set_size(static_cast<std::uint32_t>(buckets))) {
+        print_out("Error (out of memory): ht keeps %u X %d = %uMB\n", 2 * (tt_mask + 1), 64,
+                  static_cast<unsigned>(2 * (static_cast<std::uint64_t>(tt_mask) + 1) * 64 / MB));
+        return Flow::next;
+    }
     if (buckets != 0) table_sizes.tt_buckets = buckets;
     print_out("ht %d X %d = %dMB\n", 2 * buckets, 64,
               static_cast<int>(2 * static_cast<std::int64_t>(buckets) * 64 / MB));

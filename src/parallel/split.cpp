@@ -12,3 +12,7 @@ void stop_helpers(Searcher&) {}
 void end_helper_run(Searcher&, int) {}
 
 void idle_wait(int) {}
+
+void split_fail_high(Searcher&) {}
+
+void hand_back_root(Searcher&, int) {}

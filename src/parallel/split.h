@@ -15,3 +15,7 @@ void stop_helpers(Searcher& s);
 void end_helper_run(Searcher& h, int slot);
 // Where a thread waits while its slot has nothing to search; returns when search must return.
 void idle_wait(int slot);
+// A helper failed high at its split node: the master's other helpers stop.
+void split_fail_high(Searcher& h);
+// The root's run ended on slot `slot` (not 0): the root Searcher goes back to slot 0.
+void hand_back_root(Searcher& s, int slot);

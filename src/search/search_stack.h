@@ -90,3 +90,13 @@ inline void update_pv(Searcher& s, Move m) {
     for (int p = ply + 1; p < end; ++p) e.pv[p] = child.pv[p];
     e.pv_length = end > ply + 1 ? end : ply + 1;
 }
+
+// Takes back every move and null move above the root, as after a run stopped at any ply.
+inline void unwind_to_root(Searcher& s) {
+    while (s.ply > 0) {
+        if (s.hist[s.hply - 1].move == NO_MOVE)
+            undo_null_move(s);
+        else
+            undo_move(s);
+    }
+}

@@ -1,0 +1,14 @@
+// Thinking lines: depth, score, time, nodes and the principal variation of the root.
+#pragma once
+
+#include "board/searcher.h"
+
+// Mate scores as the front end shows them: 10000 - (plies to mate + 1) for the winner.
+[[nodiscard]] constexpr int displayed_score(int score) {
+    if (score > 17200) return 10000 - (20000 - score) / 40;
+    if (score < -17200) return -10000 + (20000 + score) / 40;
+    return score;
+}
+
+// One thinking line for the root Searcher's variation, unless pvstyle is 1.
+void print_pv(const Searcher& root, int score);

@@ -1,0 +1,14 @@
+// The root move loop: one iteration of the search at the driver's depth and window.
+#pragma once
+
+#include <cstdint>
+
+#include "board/searcher.h"
+#include "board/types.h"
+
+// Nodes the root Searcher spent on each root move in the latest iteration, by list index.
+extern std::uint64_t root_node_counts[MAX_MOVES];
+
+// Searches stack[0]'s moves, in list order, with the root's depth and window; the result is
+// left in stack[0] (best_score, best_move, bound, pv). Returns at once on abort_search.
+void search_root(Searcher& s);

@@ -1,0 +1,229 @@
+#include "search/search.h"
+
+#include "bitbases/bitbase_probe.h"
+#include "control/input_poll.h"
+#include "control/search_control.h"
+#include "eval/evaluate.h"
+#include "parallel/processor.h"
+#include "parallel/split.h"
+#include "search/history.h"
+#include "search/move_picker.h"
+#include "search/node_rules.h"
+#include "search/quiescence.h"
+#include "search/search_stack.h"
+#include "search/selectivity.h"
+#include "search/transposition.h"
+
+namespace {
+
+enum class Step { enter, dispatch, node_end, fail_high_end, leave };
+
+[[nodiscard]] inline bool aborted() {
+    return search_control.abort_search.load(std::memory_order_relaxed);
+}
+
+// Only the Searcher slot 0 works on hears the front end.
+[[nodiscard]] bool poll_says_stop(Searcher& s) {
+    if (s.processor_index != 0 || s.nodes <= s.poll_mark) return false;
+    s.poll_mark = s.nodes + static_cast<std::uint64_t>(search_control.poll_interval);
+    if (aborted()) return true;
+    poll_input(s);
+    return aborted();
+}
+
+// The tests at the start of an interior node; true when one of them finishes it.
+bool node_start_finishes(Searcher& s, StackEntry& e) {
+    if (e.alpha > mate_bound(s.ply)) {
+        e.best_score = e.alpha;
+        return true;
+    }
+    if (fifty_move_draw(s) || repeats_position(s)) {
+        e.best_score = 0;
+        return true;
+    }
+    if (s.ply >= MAX_SEARCH_PLY) {
+        e.best_score = evaluate(s, EvalMode::full);
+        return true;
+    }
+    if (poll_says_stop(s)) return true;
+    if (tt_probe(s)) return true;
+    return bitbase_cutoff(s);
+}
+
+// Node entry; the step that follows.
+Step enter_node(Searcher& s) {
+    StackEntry& e = *s.current_entry;
+    if (e.depth <= 0) {
+        e.qcheck_depth = e.node_type == PV_NODE ? 16 : 8;
+        quiesce(s);
+        return Step::leave;
+    }
+    start_node(s);
+    return node_start_finishes(s, e) ? Step::leave : Step::dispatch;
+}
+
+[[nodiscard]] inline bool at_split_node(const Searcher& s) {
+    return s.master != nullptr && s.ply == s.stop_ply;
+}
+
+// One step of the move loop: descends into the next move's child, or ends the node.
+Step move_loop_step(Searcher& s, StackEntry& e) {
+    for (;;) {
+        Move m;
+        if (at_split_node(s)) {
+            m = take_split_move(s);
+        } else {
+            m = next_move(s);
+            if (m != NO_MOVE) e.legal_moves += 1;
+        }
+        if (m == NO_MOVE) return Step::node_end;
+        const int alpha = e.alpha, beta = e.beta, depth = e.depth;
+        const bool null_window = e.node_type == PV_NODE && e.legal_moves > 1;
+        const int type = null_window ? CUT_NODE : e.next_node_type;
+        e.current_move = m;
+        do_move(s, m);
+        StackEntry& c = *s.current_entry;
+        c.depth = depth - 8;
+        c.extension = 0;
+        c.reduction = 0;
+        if (!set_up_child(s, m)) {
+            undo_move(s);
+            continue;
+        }
+        c.alpha = null_window ? -alpha - 1 : -beta;
+        c.beta = -alpha;
+        c.node_type = type;
+        c.search_state = NULL_MOVE;
+        return Step::enter;
+    }
+}
+
+Step dispatch(Searcher& s, int slot) {
+    StackEntry& e = *s.current_entry;
+    (void)slot;
+    for (;;) {
+        switch (e.search_state) {
+            case IID_PENDING:
+                iid_decision(s);
+                continue;
+            case IID_DONE:
+                e.search_state = MOVES;
+                continue;
+            case NULL_MOVE:
+                if (try_null_move(s)) return Step::enter;
+                continue;
+            default:
+                return move_loop_step(s, e);
+        }
+    }
+}
+
+// A move child's value has reached its parent (the move taken back).
+Step move_result(Searcher& s, int slot, int v) {
+    StackEntry& e = *s.current_entry;
+    const Move m = e.current_move;
+    if (v > e.best_score) {
+        e.best_score = v;
+        e.best_move = m;
+    }
+    if (v > e.alpha) {
+        if (v < e.beta) {
+            e.alpha = v;
+            e.bound = EXACT;
+            update_pv(s, m);
+        } else {
+            e.bound = LOWER;
+            if (move_captured(m) == 0 && move_promote(m) == 0) {
+                history_update(s.player, m, e.depth);
+                killer_update(e, m);
+            }
+            if (at_split_node(s)) split_fail_high(s);
+            return Step::fail_high_end;
+        }
+    }
+    if (e.depth > 16) split_decision(s, slot);
+    return Step::dispatch;
+}
+
+// A finished child hands its result up; the step of the parent that follows.
+Step return_to_parent(Searcher& s, int slot) {
+    const StackEntry& parent = s.current_entry[-1];
+    if ((parent.search_state & 3) == NULL_MOVE) {
+        const int v = ascend_null(s);
+        return null_move_fails_high(s, v) ? Step::fail_high_end : Step::dispatch;
+    }
+    const int v = -s.current_entry->best_score;
+    if (research_child(s, v)) return Step::enter;
+    undo_move(s);
+    return move_result(s, slot, v);
+}
+
+// Node end; Step::leave when the node is finished.
+Step end_node(Searcher& s, bool fail_high) {
+    StackEntry& e = *s.current_entry;
+    if (!fail_high && e.legal_moves == 0) {
+        e.best_score = s.in_check() ? mated_score(s.ply) : 0;
+        e.bound = EXACT;
+    }
+    tt_store(s.player, s.hash_key, e.depth / 8, s.ply, e.bound, e.best_score, e.best_move,
+             e.mate_threat);
+    if ((e.search_state & ~3) != 0) {
+        iid_completion(e, s.ply);
+        return Step::dispatch;
+    }
+    return Step::leave;
+}
+
+[[nodiscard]] inline bool run_ends(const Searcher& s) {
+    return s.ply == s.stop_ply || s.stop_requested.load(std::memory_order_relaxed) != 0 ||
+           aborted();
+}
+
+}  // namespace
+
+void search_run(Searcher& s, int slot, RunStart start) {
+    Step step = start == RunStart::node_entry ? Step::enter : Step::dispatch;
+    for (;;) {
+        switch (step) {
+            case Step::enter:
+                step = enter_node(s);
+                break;
+            case Step::dispatch:
+                step = dispatch(s, slot);
+                break;
+            case Step::node_end:
+                step = end_node(s, false);
+                break;
+            case Step::fail_high_end:
+                step = end_node(s, true);
+                break;
+            case Step::leave:
+                if (run_ends(s)) return;
+                step = return_to_parent(s, slot);
+                break;
+        }
+    }
+}
+
+void search(int slot) {
+    Processor& p = processors[slot];
+    Searcher* s = p.searcher;
+    RunStart start = RunStart::node_entry;
+    if (s != nullptr) s->stop_ply = s->ply;
+    for (;;) {
+        if (s != nullptr) {
+            search_run(*s, slot, start);
+            if (s->master != nullptr)
+                end_helper_run(*s, slot);
+            else if (slot == 0)
+                return;
+            else
+                hand_back_root(*s, slot);
+        }
+        idle_wait(slot);
+        // Until helpers exist, a slot without a Searcher has nothing to wait for.
+        s = p.searcher;
+        if (s == nullptr || slot == 0) return;
+        start = RunStart::move_loop;
+    }
+}
