@@ -181,6 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SettingCase{"ht 64\n", "ht 1048576 X 64 = 64MB"},
                       SettingCase{"ht 1\n", "ht 16384 X 64 = 1MB"},
                       SettingCase{"ht 0\n", "ht 0 X 64 = 0MB"},
+                      SettingCase{"ht 48\n", "ht 1048576 X 64 = 64MB"},
+                      SettingCase{"ht -1\n", "Error (size must be 0 to 2047 MB): ht -1"},
                       SettingCase{"eht 8\n", "eht 524288 X 16 = 8MB"},
                       SettingCase{"pht 4\n", "pht 174762 X 24 = 3MB"},
                       SettingCase{"pht 1\n", "pht 43690 X 24 = 0MB"},
