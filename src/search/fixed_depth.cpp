@@ -1,7 +1,10 @@
 #include "search/fixed_depth.h"
 
+#include <cstdint>
+
 #include "board/movegen.h"
 #include "board/notation.h"
+#include "control/chess_clock.h"
 #include "control/search_control.h"
 #include "driver/output.h"
 #include "search/history.h"
@@ -58,6 +61,9 @@ void bring_to_front(StackEntry& r, Move m) {
 FixedDepthResult search_to_depth(Searcher& s, int depth) {
     history_clear();
     reset_for_search(s);
+    // Only the depth limits this search; the input poll still runs and may stop it.
+    const ChessClock saved = chess_clock;
+    chess_clock.search_time = chess_clock.max_time = INT32_MAX;
     generate_root_moves(s);
     StackEntry& r = s.stack[0];
     r.pv_length = 0;
@@ -78,5 +84,6 @@ FixedDepthResult search_to_depth(Searcher& s, int depth) {
         bring_to_front(r, result.best_move);
     }
     result.nodes = s.nodes;
+    chess_clock = saved;
     return result;
 }

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "board/fen.h"
+#include "control/chess_clock.h"
 #include "control/search_control.h"
 #include "driver/driver_state.h"
 #include "eval/eval_tables.h"
@@ -35,6 +38,8 @@ inline Searcher& fresh_root(const char* fen) {
     EXPECT_EQ(set_position(s, fen), SetupResult::ok) << fen;
     tt_clear();
     reset_for_search(s);
+    // No clock: the input poll must not stop a node searched on its own.
+    chess_clock.search_time = chess_clock.max_time = INT32_MAX;
     return s;
 }
 
