@@ -172,12 +172,17 @@ TEST(Stack, AnAbortAtAnyNodeUnwindsToTheRoot) {
     for (int delay_us : {0, 50, 200, 1000, 3000, 10000}) {
         Searcher& s = fresh_root(MIDDLEGAME);
         const Snapshot before(s);
-        search_control.abort_search = false;
-        std::thread stopper([delay_us] {
+        std::atomic<bool> done{false};
+        // The search clears the flag when it starts, so it is raised until the search is over.
+        std::thread stopper([&done, delay_us] {
             std::this_thread::sleep_for(std::chrono::microseconds(delay_us));
-            search_control.abort_search = true;
+            while (!done) {
+                search_control.abort_search = true;
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
         });
         (void)search_to_depth(s, 30);
+        done = true;
         stopper.join();
         EXPECT_TRUE(Snapshot(s) == before) << delay_us;
         search_control.abort_search = false;
