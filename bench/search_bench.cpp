@@ -67,10 +67,20 @@ double thread_seconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+int env_int(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v != nullptr ? std::atoi(v) : fallback;
+}
+
+// TAVORIN_BENCH_KEEP_TABLE=1 keeps the table from one position to the next,
+// TAVORIN_BENCH_DEPTH_DELTA changes every depth, TAVORIN_BENCH_TT_KB sets the table (both sides together), TAVORIN_BENCH_REPLACEMENT the
+// replacement rule (0 depth and age, 1 depth only, 2 first entry), for comparing them.
 bool prepare_tables() {
     if (processors[0].eval_hash == nullptr && !init_eval_tables()) return false;
-    // 16 MB per side to move, so that the table matters but the runs stay comparable.
-    return tt_set_size(1u << 18);
+    tt_replacement = static_cast<Replacement>(env_int("TAVORIN_BENCH_REPLACEMENT", 0));
+    // 32 MB by default: the table matters but the runs stay comparable.
+    const int kb = env_int("TAVORIN_BENCH_TT_KB", 32768);
+    return tt_set_size(static_cast<std::uint32_t>(kb) * 1024 / 2 / 64);
 }
 
 void search_bench() {
@@ -82,14 +92,15 @@ void search_bench() {
     processors[0].searcher = &s;
     s.processor_index = 0;
     driver_state.pv_style = 1;
-    const char* only = std::getenv("TAVORIN_BENCH_DEPTH_DELTA");
-    const int delta = only != nullptr ? std::atoi(only) : 0;
+    const int delta = env_int("TAVORIN_BENCH_DEPTH_DELTA", 0);
+    const bool keep_table = env_int("TAVORIN_BENCH_KEEP_TABLE", 0) != 0;
     std::uint64_t total = 0;
     double seconds = 0;
     int n = 0;
     for (const BenchPosition& p : positions) {
         if (set_position(s, p.fen) == SetupResult::illegal) continue;
-        tt_clear();
+        // Kept, the table carries the earlier searches' entries as a game does.
+        if (!keep_table) tt_clear();
         const double t0 = thread_seconds();
         const FixedDepthResult r = search_to_depth(s, p.depth + delta);
         const double t = thread_seconds() - t0;

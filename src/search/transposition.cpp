@@ -107,7 +107,9 @@ void zero_tables(HashBucket* t0, HashBucket* t1, std::uint32_t buckets) {
 
 HashBucket* allocate(std::uint32_t buckets) {
     // On a 32-bit build the byte count of a large table does not fit a size_t.
-    if (buckets > SIZE_MAX / sizeof(HashBucket)) return nullptr;
+    if constexpr (sizeof(std::size_t) < 8) {
+        if (buckets > SIZE_MAX / sizeof(HashBucket)) return nullptr;
+    }
     return static_cast<HashBucket*>(
         ::operator new[](static_cast<std::size_t>(buckets) * sizeof(HashBucket),
                          std::align_val_t{alignof(HashBucket)}, std::nothrow));
