@@ -82,6 +82,8 @@ Step move_loop_step(Searcher& s, StackEntry& e) {
         const int type = null_window ? CUT_NODE : e.next_node_type;
         e.current_move = m;
         do_move(s, m);
+        // Children with depth left probe the table at their start.
+        if (depth > 8) tt_prefetch(s.player, s.hash_key);
         StackEntry& c = *s.current_entry;
         c.depth = depth - 8;
         c.extension = 0;

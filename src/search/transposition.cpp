@@ -16,12 +16,17 @@ namespace {
 
 // The start-up tables live here, so the table is usable before anything is allocated.
 HashBucket initial_tables[2][TT_DEFAULT_BUCKETS];
-HashBucket* tables[2] = {initial_tables[0], initial_tables[1]};
+
+}  // namespace
+
+HashBucket* tt_tables[2] = {initial_tables[0], initial_tables[1]};
+
+namespace {
 
 constexpr auto relaxed = std::memory_order_relaxed;
 
 [[nodiscard]] inline HashBucket& bucket_of(int side, std::uint64_t key) {
-    return tables[side][static_cast<std::uint32_t>(key) & tt_mask];
+    return tt_tables[side][static_cast<std::uint32_t>(key) & tt_mask];
 }
 
 [[nodiscard]] constexpr std::uint64_t pack(Move move, int score, int depth, int flags) {
@@ -189,16 +194,16 @@ bool tt_set_size(std::uint32_t buckets) {
         return false;
     }
     zero_tables(fresh[0], fresh[1], buckets);
-    release(tables[0]);
-    release(tables[1]);
-    tables[0] = fresh[0];
-    tables[1] = fresh[1];
+    release(tt_tables[0]);
+    release(tt_tables[1]);
+    tt_tables[0] = fresh[0];
+    tt_tables[1] = fresh[1];
     tt_mask = buckets - 1;
     return true;
 }
 
 void tt_clear() {
-    zero_tables(tables[0], tables[1], tt_mask + 1);
+    zero_tables(tt_tables[0], tt_tables[1], tt_mask + 1);
     clear_eval_tables();
 }
 

@@ -50,6 +50,14 @@ enum class Replacement {
 };
 extern Replacement tt_replacement;
 
+// The tables by side to move; read through the functions below.
+extern HashBucket* tt_tables[2];
+
+// Starts loading a position's bucket, so that the probe a little later does not wait for it.
+inline void tt_prefetch(int side, std::uint64_t key) {
+    __builtin_prefetch(&tt_tables[side][static_cast<std::uint32_t>(key) & tt_mask]);
+}
+
 // True when the current node is finished by a cutoff from the table.
 [[nodiscard]] bool tt_probe(Searcher& s);
 void tt_store(int side, std::uint64_t key, int depth, int ply, int bound, int score, Move move,
