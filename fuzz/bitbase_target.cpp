@@ -1,8 +1,8 @@
 // Bitbase table files as the library meets them: damaged, cut short, with headers and block
 // offsets that lie, blocks that do not decompress. The first input byte names the table the
 // file stands for; the rest is the file. It is opened and read block by block, then served by
-// the library's table set and probed at positions of its material: every answer must be a
-// draw, a win or loss in the library's score range, or 99999.
+// the library's table set and probed at positions of its material: every answer must be the
+// score of some stored value, or 99999.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,10 +21,12 @@ namespace {
 constexpr const char* TABLES[] = {"KQK", "KRK", "KBK", "KNK", "KPK"};
 constexpr int PROBES = 256;
 
+// What the library can answer at all: the score of some stored value, or no answer.
 bool valid_score(int v) {
-    if (v == 0 || v == egbb::NO_ANSWER) return true;
-    const int a = v < 0 ? -v : v;
-    return a >= 1700 && a <= 2990 && a % 10 == 0;
+    if (v == egbb::NO_ANSWER) return true;
+    for (int value = 0; value < 256; ++value)
+        if (egbb::score_of(static_cast<std::uint8_t>(value)) == v) return true;
+    return false;
 }
 
 void read_every_block(const std::string& path, const egbb::Material& m) {

@@ -46,7 +46,7 @@ run_target() {
     (cd "$found" && "$dir/fuzz/fuzz_$name" "$work" "${extra[@]}" "${dict[@]}" -seed=1 \
         -max_total_time="$seconds" -max_len="$max_len" -timeout=20 -rss_limit_mb=2560 \
         -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$found/" \
-        >"$dir/logs/$name.log" 2>&1)
+        </dev/null >"$dir/logs/$name.log" 2>&1)
 }
 
 echo "=== fuzz: ${targets[*]} for $seconds s each, $jobs at a time ==="

@@ -26,12 +26,8 @@ struct Target {
 };
 
 const Target TARGETS[] = {
-    {"fen", fuzz_fen},
-    {"commands", fuzz_commands},
-    {"epd", fuzz_epd},
-    {"pgn", fuzz_pgn},
-    {"book", fuzz_book},
-    {"bitbase", fuzz_bitbase},
+    {"fen", fuzz_fen}, {"commands", fuzz_commands}, {"epd", fuzz_epd},
+    {"pgn", fuzz_pgn}, {"book", fuzz_book},         {"bitbase", fuzz_bitbase},
 };
 
 std::vector<fs::path> inputs_of(const std::string& name) {
