@@ -38,7 +38,7 @@ struct Limit {
 // fuzzed. A capped clock (a second on the engine's clock, no base time or increment) keeps
 // any search well under a second.
 constexpr Limit LIMITS[] = {
-    {"perft", 1, {3}},
+    {"perft", 1, {2}},
     {"sd", 1, {4}},
     {"st", 1, {0}},
     {"time", 1, {100}},
