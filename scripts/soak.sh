@@ -42,6 +42,11 @@ engine_dir() {
     echo "$d"
 }
 
+# Openings: the ECO lines that pgn-extract ships, as coordinate moves; each pairing starts at
+# another line, and each line is played twice with colours swapped.
+openings="$dir/openings.txt"
+/usr/games/pgn-extract -Wuci --notags -w1000 -s /usr/share/pgn-extract/eco.pgn >"$openings" 2>/dev/null
+
 tavorin="$build/tavorin"
 # name share opponent-command tavorin-init opponent-init ponder
 pairings=(
@@ -59,7 +64,7 @@ run_pairing() {
     local n=$((games * share / 100))
     [ "$n" -ge 1 ] || n=1
     local args=(-a "$tavorin" -da "$(engine_dir "$name-a")" -n "$n" -base "$base" -inc "$inc"
-        -pgn "$dir/$name.pgn")
+        -pgn "$dir/$name.pgn" -openings "$openings" -seed "$2")
     [ -n "$init_a" ] && args+=(-ia "$init_a")
     if [ "$opponent" = "$tavorin" ]; then
         args+=(-b "$tavorin" -db "$(engine_dir "$name-b")")
@@ -75,8 +80,10 @@ run_pairing() {
 echo "=== soak: $games games at $base s + $inc s, $jobs pairings at a time ==="
 started=$SECONDS
 running=0
+seed=0
 for spec in "${pairings[@]}"; do
-    run_pairing "$spec" &
+    seed=$((seed + 1000))
+    run_pairing "$spec" "$seed" &
     running=$((running + 1))
     if [ "$running" -ge "$jobs" ]; then
         wait -n

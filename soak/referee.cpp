@@ -5,11 +5,16 @@
 //
 //   tavorin_referee -a CMD -da DIR [-ia LINE]... -b CMD -db DIR [-ib LINE]...
 //                   [-n GAMES] [-base SECONDS] [-inc SECONDS] [-ponder] [-pgn FILE]
+//                   [-openings FILE [-seed N]]
+// An openings file holds one line of coordinate moves per opening; each is played twice with
+// colours swapped, the engines set up in force mode and told "go" at their first turn.
 #include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +42,8 @@ struct Options {
     double inc_seconds = 0.01;
     bool ponder = false;
     std::string pgn;
+    std::vector<std::vector<std::string>> openings;
+    unsigned seed = 0;
 };
 
 struct Faults {
@@ -155,7 +162,7 @@ class Match {
     void play(int number) {
         const int white = number % 2;  // engine A has White in the even games
         Game g;
-        play_game(g, white);
+        play_game(g, number, white);
         for (int i = 0; i < 2; ++i) {
             if (o_.engine[i].alive)
                 send_line(o_.engine[i], "result " + g.result + " {" + g.reason + "}");
@@ -203,24 +210,39 @@ class Match {
         g.reason = why;
     }
 
-    void new_game(int white) {
+    bool started_[2] = {false, false};  // told "go" in this game
+
+    // Both engines in force mode at the opening's last position, as is the referee's board.
+    void new_game(int number, Game& g) {
         set_start_position(board_);
         const std::int64_t base = static_cast<std::int64_t>(o_.base_seconds * 1000);
         for (int i = 0; i < 2; ++i) {
             clock_[i] = base;
+            started_[i] = false;
             send_line(o_.engine[i], "new");
             send_line(o_.engine[i], level_line(o_));
             send_line(o_.engine[i], o_.ponder ? "hard" : "easy");
+            send_line(o_.engine[i], "force");
         }
-        (void)white;
+        if (o_.openings.empty()) return;
+        const auto& line =
+            o_.openings[(o_.seed + static_cast<unsigned>(number / 2) * 7919u) % o_.openings.size()];
+        for (const std::string& m : line) {
+            if (!make(m)) break;  // a line that does not fit the rules ends there
+            g.moves.push_back(m);
+            for (EngineProcess& e : o_.engine) send_line(e, (e.usermove ? "usermove " : "") + m);
+        }
     }
 
-    // Tells the engine to move: its first move as White, or the opponent's last move.
+    // Tells the engine to move: the clocks, the opponent's last move if it has not seen it,
+    // and "go" at its first turn of the game.
     void hand_over(int e, const std::string& last_move) {
         EngineProcess& p = o_.engine[e];
         send_line(p, "time " + clock_word(clock_[e]));
         send_line(p, "otim " + clock_word(clock_[1 - e]));
-        send_line(p, last_move.empty() ? "go" : (p.usermove ? "usermove " : "") + last_move);
+        if (!last_move.empty()) send_line(p, (p.usermove ? "usermove " : "") + last_move);
+        if (!started_[e]) send_line(p, "go");
+        started_[e] = true;
     }
 
     enum class Reply { move, resigned, claimed, rejected, hung, crashed };
@@ -260,11 +282,11 @@ class Match {
         return true;
     }
 
-    void play_game(Game& g, int white) {
-        new_game(white);
+    void play_game(Game& g, int number, int white) {
+        new_game(number, g);
         std::string last;
-        for (int ply = 0;; ++ply) {
-            const int e = (ply % 2 == 0) ? white : 1 - white;
+        for (int ply = static_cast<int>(g.moves.size());; ++ply) {
+            const int e = board_.player == WHITE ? white : 1 - white;
             if (ply >= MAX_PLIES) {
                 g.result = "1/2-1/2";
                 g.reason = "move limit";
@@ -357,6 +379,20 @@ class Match {
     }
 };
 
+// One opening per line, coordinate moves; other words (a result, "*") are left out.
+bool read_openings(const char* name, std::vector<std::vector<std::string>>& out) {
+    std::ifstream in(name);
+    if (!in) return false;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> moves;
+        for (std::string w; words >> w;)
+            if (parse_coord_move(w) != NO_MOVE) moves.push_back(w);
+        if (!moves.empty()) out.push_back(moves);
+    }
+    return true;
+}
+
 bool parse_options(int argc, char** argv, Options& o) {
     o.engine[0].label = "A";
     o.engine[1].label = "B";
@@ -381,6 +417,10 @@ bool parse_options(int argc, char** argv, Options& o) {
             o.inc_seconds = std::atof(argv[++i]);
         } else if (a == "-pgn") {
             o.pgn = argv[++i];
+        } else if (a == "-openings") {
+            if (!read_openings(argv[++i], o.openings)) return false;
+        } else if (a == "-seed") {
+            o.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
         } else {
             return false;
         }
