@@ -63,8 +63,10 @@ bool probe_bitbase(const Searcher& s, std::int32_t& score) {
 bool bitbase_probe_wanted(const Searcher& s) {
     if (!egbb_loaded || s.total_men > MAX_BITBASE_MEN) return false;
     const int depth = search_control.egbb_probe_depth;
-    if (s.ply < depth) {
-        // Shallow nodes probe only where the material has just changed shape.
+    // Shallow interior nodes probe only where the material has just changed shape; a node
+    // with no depth left is a leaf of the search, which the tables know better than the
+    // evaluation (reductions and the null move bring leaves inside the probe depth).
+    if (s.ply < depth && s.current_entry->depth > 0) {
         return s.ply > 0 && capture_or_pawn_move((s.current_entry - 1)->current_move);
     }
     if (s.ply > depth) return egbb_load_type >= 1 && (s.total_men <= 4 || egbb_load_type == 3);

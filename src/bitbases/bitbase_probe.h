@@ -18,8 +18,9 @@ int bitbase_slots(const Searcher& s, std::int32_t (&piece)[3], std::int32_t (&sq
 // (not loaded, more than five men, castling rights or en passant). True for an answer.
 [[nodiscard]] bool probe_bitbase(const Searcher& s, std::int32_t& score);
 
-// The search's rule for probing at the current node (by ply against egbb_probe_depth and the
-// load type).
+// The search's rule for probing at the current node, by ply against egbb_probe_depth and the
+// load type: deeper nodes by the load type, the probe depth always, shallower interior nodes
+// after a capture or pawn move, shallower leaves (no depth left) always.
 [[nodiscard]] bool bitbase_probe_wanted(const Searcher& s);
 
 // A bitbase score seen at a ply: wins and losses move toward 0 by 40 per ply (ply + 1).

@@ -72,6 +72,7 @@ TEST(BitbaseProbe, ProbeRuleByPlyAndLoadType) {
         int probe_depth;
         int load_type;
         bool wanted;
+        int depth = 8;  // of the node: 0 and below for a leaf (quiescence)
     };
     const char* five = "8/3k4/6r1/8/2P5/8/4R3/4K3 w - - 0 1";
     const char* four = "8/3k4/6r1/8/8/8/4R3/4K3 w - - 0 1";
@@ -88,6 +89,10 @@ TEST(BitbaseProbe, ProbeRuleByPlyAndLoadType) {
         {four, make_move(E2, G2, WROOK), 2, 1, false},
         {"8/3k4/6r1/8/8/8/6R1/4K3 w - - 0 1", make_move(G2, G6, WROOK, BROOK), 2, 1, true},
         {six, make_move(E2, E3, WROOK), 1, 3, false},  // six men never
+        // A leaf inside the probe depth: probed after a quiet move too.
+        {four, make_move(E2, G2, WROOK), 2, 1, true, 0},
+        {five, make_move(E2, G2, WROOK), 3, 1, true, -8},
+        {six, make_move(E2, G2, WROOK), 3, 3, false, 0},
     };
     for (const Case& c : cases) {
         auto s = position(c.fen);
@@ -95,6 +100,7 @@ TEST(BitbaseProbe, ProbeRuleByPlyAndLoadType) {
         search_control.egbb_probe_depth = c.probe_depth;
         s->current_entry->current_move = c.move;
         do_move(*s, c.move);
+        s->current_entry->depth = c.depth;
         EXPECT_EQ(bitbase_probe_wanted(*s), c.wanted)
             << c.fen << " depth " << c.probe_depth << " type " << c.load_type;
         undo_move(*s);
