@@ -9,7 +9,16 @@
 #include <vector>
 
 #include "bench_registry.h"
+#include "bitbases/bitbase_loader.h"
+#include "board/fen.h"
+#include "control/search_control.h"
+#include "driver/driver_state.h"
+#include "eval/eval_tables.h"
+#include "parallel/pool.h"
+#include "parallel/processor.h"
 #include "rules.h"
+#include "search/fixed_depth.h"
+#include "search/transposition.h"
 #include "table_index.h"
 #include "table_set.h"
 
@@ -62,6 +71,55 @@ void bitbase_probe() {
         ns_per_probe(cold, spread, 1, sink), sink % 7);
 }
 
+// The engine's own path: the library loaded as at start-up, from the test tables' directory.
+bool load_bench_tables() {
+    if (egbb_probe_entry != nullptr) return true;
+    if (!open_bitbase_library(EGBB_BENCH_DIR "/", 4 << 20, 1)) {
+        std::printf("bitbase_search: no library in %s\n", EGBB_BENCH_DIR);
+        return false;
+    }
+    return true;
+}
+
+// The search on endgames of the test tables, to a fixed depth without and with the bitbases
+// (probe depth = the depth, as the driver sets it for a root the tables know): nodes, time and
+// the probes made.
+void bitbase_search() {
+    static constexpr struct {
+        const char* fen;
+        int depth;
+    } endgames[] = {
+        {"8/8/4k3/8/2P5/8/1K6/8 b - - 0 50", 14},  // the search benchmark's three KPK ones
+        {"8/3k4/8/3K4/3P4/8/8/8 w - - 0 60", 16}, {"5k2/8/5K2/4P3/8/8/8/8 w - - 0 60", 16},
+        {"8/3B4/8/8/8/k3N3/8/3K4 w - - 0 1", 10},  // KBNK, mate in 22
+        {"8/8/8/4R3/8/8/3k4/K7 w - - 0 1", 12},    // KRK, mate in 15
+    };
+    if (processors[0].eval_hash == nullptr && !init_eval_tables()) return;
+    if (!tt_set_size(32768u * 1024 / 2 / 64)) return;
+    Searcher& s = root_searcher();
+    processors[0].searcher = &s;
+    s.processor_index = 0;
+    driver_state.pv_style = 1;
+    const bool loaded = load_bench_tables();
+    for (const auto& e : endgames) {
+        for (const bool with : {false, true}) {
+            if (with && !loaded) continue;
+            if (set_position(s, e.fen) == SetupResult::illegal) continue;
+            tt_clear();
+            egbb_loaded = with;
+            search_control.egbb_probe_depth = e.depth;
+            const double t0 = thread_seconds();
+            const FixedDepthResult r = search_to_depth(s, e.depth);
+            const double t = thread_seconds() - t0;
+            std::printf("%-34s depth %2d %s nodes %9llu time %6.3f s score %5d probes %d\n", e.fen,
+                        r.depth, with ? "bitbases   " : "no bitbases",
+                        static_cast<unsigned long long>(r.nodes), t, r.score, s.egbb_probes);
+        }
+    }
+    egbb_loaded = false;
+}
+
 }  // namespace
 
 TAVORIN_BENCH(bitbase_probe, bitbase_probe);
+TAVORIN_BENCH(bitbase_search, bitbase_search);
