@@ -69,7 +69,7 @@ void print_out(const char* format, ...) {
     std::lock_guard<std::mutex> guard(print_lock);
     va_list args;
     va_start(args, format);
-    if (uci_mode) {
+    if (uci_mode.load(std::memory_order_relaxed)) {
         // Longer texts than this are the debug listings, which go out as they are.
         char text[4096];
         va_list copy;

@@ -10,7 +10,7 @@
 #include "driver/uci_options.h"
 #include "driver/uci_position.h"
 
-bool uci_mode = false;
+std::atomic<bool> uci_mode{false};
 
 namespace {
 
@@ -146,7 +146,7 @@ bool uci_read_and_run_line() {
 }
 
 void run_uci_session() {
-    uci_mode = true;
+    uci_mode.store(true, std::memory_order_relaxed);
     run_xboard("force");
     cmd_uci(nullptr);
     while (uci_read_and_run_line()) {
@@ -170,5 +170,6 @@ bool execute_uci(char** tokens) {
 }
 
 bool execute_input(char** tokens) {
-    return uci_mode ? execute_uci(tokens) : execute_commands(tokens);
+    return uci_mode.load(std::memory_order_relaxed) ? execute_uci(tokens)
+                                                    : execute_commands(tokens);
 }

@@ -3,8 +3,11 @@
 // interpreter where an xboard command does the work.
 #pragma once
 
-// Set for the rest of the run once the first input line was "uci".
-extern bool uci_mode;
+#include <atomic>
+
+// Set for the rest of the run once the first input line was "uci", before any search; every
+// thread's output reads it, so it is atomic (relaxed: it never changes back).
+extern std::atomic<bool> uci_mode;
 
 // Input lines of the UCI session: whole lines up to this length (a "position" line of a long
 // game), and words.
