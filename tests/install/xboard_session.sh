@@ -79,10 +79,17 @@ list)
     xdotool key Down Down Return # Load New 1st Engine...
     sleep 1.5
     screenshot engine-list
-    xdotool key Escape
-    sleep 0.5
-    xdotool mousemove 100 300 key ctrl+q # Quit: xboard saves its settings on the way out
-    wait_for_exit 15 || {
+    # Close the dialog, then Quit: xboard saves its settings on the way out. On a busy machine
+    # the dialog may open late and swallow the keys, so this is tried a few times.
+    quit=false
+    for _ in 1 2 3; do
+        xdotool key Escape
+        sleep 0.5
+        xdotool mousemove 100 300 key ctrl+q
+        wait_for_exit 5 && quit=true && break
+    done
+    $quit || {
+        screenshot not-quitting
         echo "xboard did not quit" >&2
         exit 1
     }
