@@ -39,7 +39,7 @@ endif()
 
 # The bitbase library, and the book and the 3/4-men tables that scripts/play.sh makes in run/
 # (bash scripts/play.sh quit, then cpack): whatever of them is there when installing is taken.
-# Only 3- and 4-men tables are installed (KXK, KXYK, KXKY), even when 5-men ones are beside them.
+# Only 3- and 4-men tables are installed (kxk, kxyk, kxky), even when 5-men ones are beside them.
 set(TAVORIN_PACKAGE_DATA ${CMAKE_SOURCE_DIR}/run CACHE PATH
   "Directory whose book.dat and egbb/ tables the installation takes")
 if(TARGET endtbl)
@@ -47,7 +47,7 @@ if(TARGET endtbl)
 endif()
 install(FILES ${TAVORIN_PACKAGE_DATA}/book.dat DESTINATION ${TAVORIN_DATA_DIR} OPTIONAL)
 install(DIRECTORY ${TAVORIN_PACKAGE_DATA}/egbb/ DESTINATION ${TAVORIN_DATA_DIR}/egbb OPTIONAL
-  FILES_MATCHING REGEX "/K[QRBNP]([QRBNP]K|K[QRBNP]?)\\.tvb$")
+  FILES_MATCHING REGEX "/k[qrbnp]([qrbnp]k|k[qrbnp]?)\\.tvb$")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavorin)

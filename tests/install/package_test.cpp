@@ -75,12 +75,12 @@ TEST_F(Package, ListsEveryInstalledFile) {
         EXPECT_TRUE(contains(files, share + "book.dat"));
     }
     // Tables of 3 and 4 men go in; 5-men tables, when made, stay out.
-    for (const std::string table : {"KQK.tvb", "KRKP.tvb", "KBNK.tvb"}) {
+    for (const std::string table : {"kqk.tvb", "krkp.tvb", "kbnk.tvb"}) {
         if (package_data_has("egbb/" + table)) {
             EXPECT_TRUE(contains(files, share + "egbb/" + table)) << table;
         }
     }
-    for (const std::string table : {"KRPKR.tvb", "KQRKQ.tvb"}) {
+    for (const std::string table : {"krpkr.tvb", "kqrkq.tvb"}) {
         EXPECT_FALSE(contains(files, share + "egbb/" + table)) << table;
     }
 }
