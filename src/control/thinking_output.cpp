@@ -4,8 +4,15 @@
 #include "control/search_control.h"
 #include "driver/driver_state.h"
 #include "driver/output.h"
+#include "driver/uci.h"
+#include "driver/uci_output.h"
 
 void print_pv(const Searcher& root, int score) {
+    // A UCI front end reads the same line as "info ... pv ...", whatever the pvstyle.
+    if (uci_mode.load(std::memory_order_relaxed)) {
+        print_uci_info(root, score);
+        return;
+    }
     if (driver_state.pv_style == 1) return;
     print_log("[%d] ", search_control.fail_low_count);
     print_out("%d %d %d %lld ", search_control.search_depth, displayed_score(score),

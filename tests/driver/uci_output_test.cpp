@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "board/notation.h"
+#include "control/search_control.h"
+#include "driver/output.h"
+#include "parallel/pool.h"
 
 namespace {
 
@@ -36,6 +40,27 @@ TEST(UciMessage, OnlyUciAnswersGoOutAsTheyStand) {
     for (const char* line : {"ht 16384 X 64 = 1MB", "processors [1]", "Error (x): y", "idle",
                              "information", "bestmoves", "7 35 412 1203456  e2-e4", ""})
         EXPECT_FALSE(is_uci_message(line)) << line;
+}
+
+TEST(UciInfo, OneLineWithTheVariationInUciNotation) {
+    Searcher& root = root_searcher();
+    StackEntry& e = root.stack[0];
+    const int saved_length = e.pv_length;
+    e.pv[0] = parse_coord_move("e2e4");
+    e.pv[1] = parse_coord_move("e7e5");
+    e.pv[2] = parse_coord_move("g1f3");
+    e.pv_length = 3;
+    root.nodes = 123456;
+    search_control.search_depth = 7;
+    search_control.search_start = now_ms() - 2000;
+    ::testing::internal::CaptureStdout();
+    print_uci_info(root, 19920);
+    const std::string line = ::testing::internal::GetCapturedStdout();
+    e.pv_length = saved_length;
+    // 2000 ms or a little more on a slow machine.
+    const std::regex expected(
+        "info depth 7 score mate 1 time 20[0-9][0-9] nodes 123456 nps 6[0-9]+ pv e2e4 e7e5 g1f3\n");
+    EXPECT_TRUE(std::regex_match(line, expected)) << line;
 }
 
 }  // namespace
