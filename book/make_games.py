@@ -203,31 +203,53 @@ def pgn_text(round_no, white, black, result, reason, moves):
     return head + "\n" + " ".join(body) + " " + result + "\n\n"
 
 
+def start_engines():
+    engines = [(name, Uci(cmd, opts)) for name, cmd, opts in ENGINES]
+    referee = Referee(["/usr/games/stockfish"], {"Threads": "1", "Hash": "1"})
+    return engines, referee
+
+
+def stop_engines(engines, referee):
+    for _, e in engines:
+        e.quit()
+    referee.quit()
+
+
+def games_in(name):
+    try:
+        with open(name) as f:
+            return sum(line.startswith("[Result ") for line in f)
+    except OSError:
+        return 0
+
+
 def main():
     worker, workers, games, out_name = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
     rng = random.Random(1000 + worker)
     lines = eco_lines()
     mine = [l for i, l in enumerate(lines) if i % workers == worker]
-    engines = [(name, Uci(cmd, opts)) for name, cmd, opts in ENGINES]
-    referee = Referee(["/usr/games/stockfish"], {"Threads": "1", "Hash": "1"})
+    done = games_in(out_name)  # a run that was stopped goes on where it stood
+    engines, referee = start_engines()
     with open(out_name, "a") as out:
         for g in range(games):
             opening = mine[(g // 2) % len(mine)]
             a, b = rng.sample(range(len(engines)), 2)
+            if g < done:
+                continue
             if g % 2:
                 a, b = b, a
             (wname, w), (bname, bl) = engines[a], engines[b]
             try:
                 moves, result, reason = play(w, bl, referee, opening)
-            except RuntimeError as e:
+            except (RuntimeError, OSError) as e:
+                # An engine that failed takes the game with it; all start afresh.
                 print(f"worker {worker} game {g}: {e}", file=sys.stderr)
+                stop_engines(engines, referee)
+                engines, referee = start_engines()
                 continue
             out.write(pgn_text(worker * 100000 + g + 1, wname, bname, result, reason, moves))
             out.flush()
-    for _, e in engines:
-        e.quit()
-    referee.quit()
-
+    stop_engines(engines, referee)
 
 if __name__ == "__main__":
     main()
