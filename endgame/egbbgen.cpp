@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
                 subtables.add(TableValues{s, layout_of(s), found->second.data()});
             }
             std::string error;
-            if (!generate_table(m, subtables, values, error, o.jobs) ||
+            if (!generate_table(m, subtables, values, error, o.jobs, stderr) ||
                 !verify_table(m, subtables, values, error, o.jobs)) {
                 std::fprintf(stderr, "egbbgen: %s: %s\n", name.c_str(), error.c_str());
                 return 1;

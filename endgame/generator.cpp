@@ -18,6 +18,9 @@ using Values = std::vector<std::uint8_t>;
 // loss in n moves that waits for its turn (every move lost, the longest through such a move).
 constexpr std::uint8_t PENDING = 0x80;
 
+// Tables from this size on (the 5-man ones) say how far they have got.
+constexpr std::uint64_t PROGRESS_POSITIONS = 50'000'000;
+
 std::uint8_t load(const std::uint8_t& v) {
     return std::atomic_ref<std::uint8_t>(const_cast<std::uint8_t&>(v))
         .load(std::memory_order_relaxed);
@@ -52,6 +55,10 @@ class Retrograde {
         : layout_(layout_of(m)), sub_(subtables), val_(values), threads_(threads) {}
 
     bool run(std::string& error);
+    void report_to(std::FILE* progress, const std::string& name) {
+        progress_ = progress;
+        name_ = name;
+    }
 
     // Value after a move for the side that made it; UNKNOWN while this table does not say yet.
     // Final values only (used by the check): en passant is taken into account in full.
@@ -88,6 +95,8 @@ class Retrograde {
     int threads_;
     std::atomic<int> scheduled_{0};  // the furthest step a candidate or pending loss waits for
     std::atomic<bool> changed_{false};
+    std::FILE* progress_ = nullptr;
+    std::string name_;
 };
 
 bool pushed_into_en_passant(const Position& child, int man) {
@@ -317,6 +326,10 @@ bool Retrograde::run(std::string& error) {
         recheck_en_passant(m + 1, false);
         // Nothing new and nothing waiting further on: what is left is drawn.
         if (!changed_ && m >= scheduled_) break;
+        if (progress_ != nullptr && (m + 1) % 10 == 0) {
+            std::fprintf(progress_, "        %s: every mate in up to %d moves found\n",
+                         name_.c_str(), m + 1);
+        }
         if (m + 1 > MAX_LOSS) {
             error = "distance to mate beyond " + std::to_string(MAX_LOSS) + " moves";
             return false;
@@ -331,11 +344,14 @@ bool Retrograde::run(std::string& error) {
 }  // namespace
 
 bool generate_table(const Material& m, const Subtables& subtables,
-                    std::vector<std::uint8_t>& values, std::string& error, int threads) {
+                    std::vector<std::uint8_t>& values, std::string& error, int threads,
+                    std::FILE* progress) {
     Retrograde r(m, subtables, values, threads);
+    if (progress != nullptr && layout_of(m).size() >= PROGRESS_POSITIONS) {
+        r.report_to(progress, table_name(m));
+    }
     return r.run(error);
 }
-
 bool verify_table(const Material& m, const Subtables& subtables,
                   const std::vector<std::uint8_t>& values, std::string& error, int threads) {
     const Layout layout = layout_of(m);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,10 @@ struct TableSummary {
 
 // Fills values (layout size) for the material; every table one capture or promotion away must
 // be in subtables. False (with a message) when a distance does not fit the value byte.
+// Large tables report each tenth distance step to progress, when given.
 [[nodiscard]] bool generate_table(const Material& m, const Subtables& subtables,
                                   std::vector<std::uint8_t>& values, std::string& error,
-                                  int threads = 1);
+                                  int threads = 1, std::FILE* progress = nullptr);
 
 // Every position's value must follow from the values after each of its moves; false with the
 // first position that does not.
