@@ -16,6 +16,7 @@
 #include "driver/driver_state.h"
 #include "driver/engine.h"
 #include "driver/tokenize.h"
+#include "driver/uci.h"
 #include "eval/eval_tables.h"
 #include "parallel/pool.h"
 
@@ -54,6 +55,16 @@ constexpr Limit LIMITS[] = {
     {"runsearch", 1, {DROP}},
 };
 
+// The same for a UCI session: the numbers after these words of "go", and any "setoption"
+// value (table size, threads, load type).
+struct UciLimit {
+    const char* word;
+    long cap;
+};
+constexpr UciLimit UCI_LIMITS[] = {{"depth", 4},    {"movetime", 100}, {"wtime", 1000},
+                                   {"btime", 1000}, {"winc", 0},       {"binc", 0},
+                                   {"value", 2}};
+
 const Limit* limit_of(const std::string& word) {
     for (const Limit& l : LIMITS)
         if (word == l.command) return &l;
@@ -65,6 +76,18 @@ const Limit* limit_of(const std::string& word) {
 void cap_word(std::string& word, long cap) {
     const long v = std::strtol(word.c_str(), nullptr, 10);
     if (v > cap || word.find(':') != std::string::npos) word = std::to_string(v > cap ? cap : v);
+}
+
+// Words as the engine's tokenizer splits them.
+std::vector<std::string> split_words(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while ((i = line.find_first_not_of(" \n\r\t", i)) != std::string::npos) {
+        const std::size_t end = line.find_first_of(" \n\r\t", i);
+        words.push_back(line.substr(i, end - i));
+        i = end;
+    }
+    return words;
 }
 
 }  // namespace
@@ -93,10 +116,17 @@ void reset_game() {
     driver_state.resign_value = 600;
     driver_state.book_enabled = false;
     driver_state.log_enabled = false;
+    uci_mode = false;
     search_control.abort_search = false;
     chess_clock = ChessClock{};
     (void)run_words({"mt", "1", "new"});
     chess_clock.max_depth = FUZZ_DEPTH;
+}
+
+void limit_uci_words(std::vector<std::string>& words) {
+    for (std::size_t i = 0; i + 1 < words.size(); ++i)
+        for (const UciLimit& l : UCI_LIMITS)
+            if (words[i] == l.word) cap_word(words[i + 1], l.cap);
 }
 
 void limit_words(std::vector<std::string>& words) {
@@ -122,19 +152,24 @@ void limit_words(std::vector<std::string>& words) {
 std::vector<std::string> safe_lines(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> lines;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // A first line "uci" makes the run a UCI session, whose lines are read whole.
+    bool uci = false, first = true;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        const std::size_t piece = end - start < MAX_LINE ? end - start : MAX_LINE;
+        const std::size_t most = uci ? MAX_UCI_LINE : MAX_LINE;
+        const std::size_t piece = end - start < most ? end - start : most;
         // The engine reads a line as a C string: a NUL ends it, as fgets and tokenize see it.
         std::string line(text.substr(start, piece));
         line.resize(std::strlen(line.c_str()));
-        std::vector<std::string> words;
-        std::vector<char*> tokens(MAX_TOKENS);
-        (void)tokenize(line.data(), tokens.data());
-        for (char** t = tokens.data(); *t != nullptr; ++t) words.emplace_back(*t);
+        std::vector<std::string> words = split_words(line);
+        if (first && !words.empty()) {
+            first = false;
+            uci = words[0] == "uci";
+        }
         limit_words(words);
+        if (uci) limit_uci_words(words);
         std::string joined;
         for (const std::string& w : words) joined += (joined.empty() ? "" : " ") + w;
         lines.push_back(joined);

@@ -21,14 +21,17 @@ void reset_game();
 bool run_words(const std::vector<std::string>& words);
 
 // Splits text into lines the way a front end would send them: at newlines, each piece at most
-// MAX_LINE characters, every command that would run long, touch files or allocate much
-// rewritten to a harmless size (see limit_words).
+// MAX_LINE characters (MAX_UCI_LINE in a UCI session), every command that would run long, touch
+// files or allocate much rewritten to a harmless size (see limit_words).
 inline constexpr std::size_t MAX_LINE = 200;
+inline constexpr std::size_t MAX_UCI_LINE = 4000;  // a UCI session reads whole lines
 std::vector<std::string> safe_lines(const std::uint8_t* data, std::size_t size);
 
 // Rewrites the words in place: depths, sizes, thread counts and clocks are capped, and the
 // commands that read or write named files are dropped with their arguments.
 void limit_words(std::vector<std::string>& words);
+// The same for the words of a UCI line ("go" limits, "setoption" values).
+void limit_uci_words(std::vector<std::string>& words);
 
 // The bytes as a readable file that lives in memory (no disk, no name clash between runs).
 class MemoryFile {
