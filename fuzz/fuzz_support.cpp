@@ -78,6 +78,8 @@ void cap_word(std::string& word, long cap) {
     if (v > cap || word.find(':') != std::string::npos) word = std::to_string(v > cap ? cap : v);
 }
 
+}  // namespace
+
 // Words as the engine's tokenizer splits them.
 std::vector<std::string> split_words(const std::string& line) {
     std::vector<std::string> words;
@@ -89,8 +91,6 @@ std::vector<std::string> split_words(const std::string& line) {
     }
     return words;
 }
-
-}  // namespace
 
 void prepare_engine() {
     static bool prepared = false;

@@ -27,6 +27,9 @@ inline constexpr std::size_t MAX_LINE = 200;
 inline constexpr std::size_t MAX_UCI_LINE = 4000;  // a UCI session reads whole lines
 std::vector<std::string> safe_lines(const std::uint8_t* data, std::size_t size);
 
+// Words as the engine's tokenizer splits them (at runs of blanks, tabs, CR and LF).
+std::vector<std::string> split_words(const std::string& line);
+
 // Rewrites the words in place: depths, sizes, thread counts and clocks are capped, and the
 // commands that read or write named files are dropped with their arguments.
 void limit_words(std::vector<std::string>& words);

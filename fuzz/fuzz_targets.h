@@ -17,3 +17,5 @@ void fuzz_pgn(const std::uint8_t* data, std::size_t size);
 void fuzz_book(const std::uint8_t* data, std::size_t size);
 // A bitbase table file, opened, read and probed by the library's code.
 void fuzz_bitbase(const std::uint8_t* data, std::size_t size);
+// A configuration file "tavorin.ini", read as at start-up.
+void fuzz_config(const std::uint8_t* data, std::size_t size);

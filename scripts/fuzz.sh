@@ -11,7 +11,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" || exit 1
 
 seconds="${1:-60}"
 shift || true
-all_targets=(fen commands epd pgn book bitbase)
+all_targets=(fen commands config epd pgn book bitbase)
 targets=("${@:-${all_targets[@]}}")
 jobs="${FUZZ_JOBS:-$(($(nproc) / 2))}"
 [ "$jobs" -ge 1 ] || jobs=1
