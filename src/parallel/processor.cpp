@@ -73,6 +73,17 @@ void run_slot(int slot) {
     while (wait_for_work(slot)) processors[slot].set_state(IDLE);
 }
 
+void wake_helpers() {
+    if (n_processors <= 1) return;
+    for (int i = 1; i < n_processors; ++i) processors[i].set_state(IDLE);
+    while (idle_count.load(std::memory_order_relaxed) < n_processors - 1)
+        std::this_thread::sleep_for(std::chrono::microseconds(1000));
+}
+
+void park_helpers() {
+    for (int i = 1; i < n_processors; ++i) processors[i].set_state(PARKED);
+}
+
 void set_thread_count(int n) {
     if (n < 1) n = 1;
     if (n > MAX_SLOTS) n = MAX_SLOTS;

@@ -60,5 +60,10 @@ void set_thread_count(int n);
 // gives the tables back. Only between searches.
 void stop_slot_thread(int slot);
 
+// Around a search: wake_helpers sets the worker slots spinning, ready for split points, and
+// returns when every one of them counts itself idle; park_helpers lets them sleep again.
+void wake_helpers();
+void park_helpers();
+
 // The body of a worker thread: searches whatever the slot is given until it is stopped.
 void run_slot(int slot);

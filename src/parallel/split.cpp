@@ -1,18 +1,232 @@
 #include "parallel/split.h"
 
-// One thread searches alone until the split points arrive: nothing is ever split.
-void split_decision(Searcher&, int) {}
+#include "board/position.h"
+#include "parallel/pool.h"
+#include "parallel/processor.h"
+#include "search/move_picker.h"
 
-Move take_split_move(Searcher&) {
-    return NO_MOVE;
+namespace {
+
+// The node fields a helper needs to continue its master's line, up to the split node.
+void copy_node_fields(StackEntry& d, const StackEntry& s) {
+    d.current_move = s.current_move;
+    d.count = s.count;
+    d.best_score = s.best_score;
+    d.best_move = s.best_move;
+    d.hash_move = s.hash_move;
+    d.hash_flags = s.hash_flags;
+    d.hash_depth = s.hash_depth;
+    d.hash_score = s.hash_score;
+    d.extension = s.extension;
+    d.reduction = s.reduction;
+    d.mate_threat = s.mate_threat;
+    d.alpha = s.alpha;
+    d.beta = s.beta;
+    d.depth = s.depth;
+    d.saved_alpha = s.saved_alpha;
+    d.saved_beta = s.saved_beta;
+    d.saved_depth = s.saved_depth;
+    d.node_type = s.node_type;
+    d.next_node_type = s.next_node_type;
+    d.bound = s.bound;
+    d.search_state = s.search_state;
+    d.eval_score = s.eval_score;
+    d.lazy_score = s.lazy_score;
+    d.eval_flags = s.eval_flags;
 }
 
-void stop_helpers(Searcher&) {}
+void clear_counters(Searcher& h) {
+    h.nodes = h.qnodes = h.poll_mark = 0;
+    h.eval_count = h.lazy_eval_count = h.splits = h.badsplits = h.egbb_probes = 0;
+}
 
-void end_helper_run(Searcher&, int) {}
+// A fresh pool Searcher becomes m's helper for the slot; false when the pool is empty.
+// Under pool_lock.
+bool attach(Searcher& m, int slot) {
+    Searcher* h = take_pool_searcher();
+    if (h == nullptr) return false;
+    copy_position(*h, m);
+    for (int p = 0; p < MAX_PLY; ++p) {
+        h->stack[p].killers[0] = m.stack[p].killers[0];
+        h->stack[p].killers[1] = m.stack[p].killers[1];
+    }
+    for (int p = 0; p <= m.ply; ++p) copy_node_fields(h->stack[p], m.stack[p]);
+    h->master = &m;
+    h->processor_index = slot;
+    h->stop_requested.store(0, std::memory_order_relaxed);
+    h->stop_ply = m.ply;
+    h->current_entry->pv_length = m.ply;
+    h->current_entry->best_move = NO_MOVE;
+    h->helper_count = 0;
+    for (Searcher*& x : h->helpers) x = nullptr;
+    clear_counters(*h);
+    processors[slot].searcher = h;
+    m.helpers[slot] = h;
+    m.helper_count += 1;
+    return true;
+}
 
-void idle_wait(int) {}
+// Undoes the attaching of every helper of m before any of them started. Under pool_lock.
+void detach_all(Searcher& m) {
+    for (int i = 0; i < MAX_SLOTS; ++i) {
+        Searcher* h = m.helpers[i];
+        if (h == nullptr) continue;
+        h->in_use = 0;
+        processors[i].searcher = nullptr;
+        m.helpers[i] = nullptr;
+    }
+    m.helper_count = 0;
+}
 
-void split_fail_high(Searcher&) {}
+// Whichever of the two holds the better score gives it, with its window, to the other.
+void exchange_bounds(StackEntry& h, StackEntry& m) {
+    if (h.best_score > m.best_score) {
+        m.best_score = h.best_score;
+        m.best_move = h.best_move;
+        m.bound = h.bound;
+        m.alpha = h.alpha;
+        m.beta = h.beta;
+    } else if (h.best_score < m.best_score) {
+        h.best_score = m.best_score;
+        h.bound = m.bound;
+        h.alpha = m.alpha;
+        h.beta = m.beta;
+        h.best_move = NO_MOVE;
+    }
+}
 
-void hand_back_root(Searcher&, int) {}
+void add_counters(Searcher& m, const Searcher& h) {
+    m.nodes += h.nodes;
+    m.qnodes += h.qnodes;
+    m.poll_mark += h.poll_mark;
+    m.eval_count += h.eval_count;
+    m.lazy_eval_count += h.lazy_eval_count;
+    m.splits += h.splits;
+    m.badsplits += h.badsplits;
+    m.egbb_probes += h.egbb_probes;
+}
+
+// Folds h's result and counters into its master. Under pool_lock and the master's lock.
+void merge(Searcher& h) {
+    Searcher& m = *h.master;
+    add_counters(m, h);
+    const int ply = m.ply;
+    h.ply = ply;
+    h.hply = m.hply;
+    h.current_entry = &h.stack[ply];
+    const StackEntry& e = h.stack[ply];
+    StackEntry& f = m.stack[ply];
+    if (e.best_score > f.best_score) {
+        f.best_score = e.best_score;
+        f.best_move = e.best_move;
+        f.bound = e.bound;
+        f.alpha = e.alpha;
+        f.beta = e.beta;
+    }
+    if (e.best_move == f.best_move) {
+        if (e.bound == EXACT) {
+            for (int p = ply; p < e.pv_length; ++p) f.pv[p] = e.pv[p];
+            f.pv_length = e.pv_length;
+        }
+        for (int p = 0; p < MAX_PLY; ++p) {
+            m.stack[p].killers[0] = h.stack[p].killers[0];
+            m.stack[p].killers[1] = h.stack[p].killers[1];
+        }
+    }
+    m.helpers[h.processor_index] = nullptr;
+    m.helper_count -= 1;
+}
+
+}  // namespace
+
+bool split_decision(Searcher& s, int slot) {
+    if (idle_count.load(std::memory_order_relaxed) <= 0) return false;
+    if (s.stop_requested.load(std::memory_order_relaxed) != 0) return false;
+    if (s.ply == s.stop_ply) return false;
+    if (s.current_entry->gen_stage >= STAGE_BAD_CAPTURES) return false;
+    std::lock_guard<std::mutex> guard(pool_lock);
+    if (idle_count.load(std::memory_order_relaxed) > 0) {
+        for (int i = 0; i < n_processors; ++i)
+            if (processors[i].get_state() == IDLE) (void)attach(s, i);
+    }
+    if (s.helper_count == 0) return false;
+    // Without a copy of its own the slot would go on searching s while the helpers take its
+    // moves: the helpers are sent back and the node goes on alone.
+    if (!attach(s, slot)) {
+        detach_all(s);
+        return false;
+    }
+    s.splits += 1;
+    for (int i = 0; i < n_processors; ++i)
+        if (s.helpers[i] != nullptr && i != slot) processors[i].set_state(WORKING);
+    return true;
+}
+
+Move take_split_move(Searcher& h) {
+    Searcher& m = *h.master;
+    std::lock_guard<std::mutex> guard(m.lock);
+    const Move move = next_move(m);
+    if (move == NO_MOVE) return NO_MOVE;
+    StackEntry& f = *m.current_entry;
+    StackEntry& e = *h.current_entry;
+    e.count = f.count;
+    e.current_index = f.current_index;
+    e.current_move = f.current_move;
+    e.moves[f.current_index - 1] = f.moves[f.current_index - 1];
+    e.scores[f.current_index - 1] = f.scores[f.current_index - 1];
+    e.gen_stage = f.gen_stage;
+    f.legal_moves += 1;
+    e.legal_moves = f.legal_moves;
+    exchange_bounds(e, f);
+    return move;
+}
+
+void stop_helpers(Searcher& s) {
+    std::lock_guard<std::mutex> guard(s.lock);
+    for (int i = 0; i < n_processors; ++i) {
+        Searcher* h = s.helpers[i];
+        if (h == nullptr) continue;
+        if (h->helper_count > 0) stop_helpers(*h);
+        h->stop_requested.store(1, std::memory_order_relaxed);
+    }
+}
+
+void split_fail_high(Searcher& h) {
+    std::lock_guard<std::mutex> guard(pool_lock);
+    stop_helpers(*h.master);
+    h.badsplits += 1;
+}
+
+bool end_helper_run(Searcher& h, int slot) {
+    Searcher& m = *h.master;
+    Processor& p = processors[slot];
+    std::lock_guard<std::mutex> guard(pool_lock);
+    int remaining;
+    {
+        std::lock_guard<std::mutex> master_guard(m.lock);
+        merge(h);
+        remaining = m.helper_count;
+    }
+    h.master = nullptr;
+    h.in_use = 0;
+    if (remaining == 0) {
+        // The last helper carries the master on, whatever the driver did meanwhile: its
+        // masters up to the root wait for it.
+        p.searcher = &m;
+        m.processor_index = slot;
+        return true;
+    }
+    p.searcher = nullptr;
+    if (p.get_state() == WORKING) p.set_state(IDLE);
+    return false;
+}
+
+void hand_back_root(Searcher& s, int slot) {
+    std::lock_guard<std::mutex> guard(pool_lock);
+    s.processor_index = 0;
+    processors[0].searcher = &s;
+    processors[0].set_state(HANDED_BACK);
+    Processor& p = processors[slot];
+    p.searcher = nullptr;
+    if (p.get_state() == WORKING) p.set_state(IDLE);
+}

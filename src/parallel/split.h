@@ -4,18 +4,20 @@
 #include "board/move.h"
 #include "board/searcher.h"
 
-// After a move result at a node deeper than two plies: may attach idle helpers to the node.
-void split_decision(Searcher& s, int slot);
-// The next move of a split node for helper h, taken from its master under the master's lock;
-// 0 when none is left.
+// After a move result at a node deeper than two plies: may attach idle slots, and the slot
+// itself, as helpers of the node. True when it did: s is now a master nobody searches, and
+// the thread goes on with its slot's new Searcher in the split node's move loop.
+[[nodiscard]] bool split_decision(Searcher& s, int slot);
+// The next move of a split node for helper h, taken from its master under the master's lock,
+// with the bounds exchanged; 0 when none is left (h's run then ends without storing).
 [[nodiscard]] Move take_split_move(Searcher& h);
-// Tells every helper of s, and theirs, to end its run.
-void stop_helpers(Searcher& s);
-// The end of helper h's run on slot `slot`: merge into the master, hand over, go idle.
-void end_helper_run(Searcher& h, int slot);
-// Where a thread waits while its slot has nothing to search; returns when search must return.
-void idle_wait(int slot);
-// A helper failed high at its split node: the master's other helpers stop.
+// A helper failed high at its split node: every helper of its master stops.
 void split_fail_high(Searcher& h);
-// The root's run ended on slot `slot` (not 0): the root Searcher goes back to slot 0.
+// Tells every helper of s, and theirs, to end its run. Under pool_lock.
+void stop_helpers(Searcher& s);
+// The end of helper h's run on the slot: its result and counters go into the master and h
+// returns to the pool. True when h was the last: the slot now holds the master, to be
+// continued at the end of its split node. False: the slot has nothing to search.
+[[nodiscard]] bool end_helper_run(Searcher& h, int slot);
+// The root Searcher's run ended on a slot other than 0: it goes back to slot 0.
 void hand_back_root(Searcher& s, int slot);
