@@ -4,7 +4,9 @@ Searcher game_searcher;
 Searcher searcher_pool[POOL_SIZE];
 
 Searcher* take_pool_searcher() {
-    for (Searcher& s : searcher_pool) {
+    // The root Searcher is never anybody's helper, in use or not.
+    for (int i = 1; i < POOL_SIZE; ++i) {
+        Searcher& s = searcher_pool[i];
         if (s.in_use != 0) continue;
         s.in_use = 1;
         return &s;
