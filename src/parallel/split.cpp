@@ -181,8 +181,10 @@ Move take_split_move(Searcher& h) {
     return move;
 }
 
+// Helper lists change only under pool_lock, which the caller holds, so no Searcher's lock is
+// needed: taking them parent before child would order the same two pool Searchers both ways
+// over a long search.
 void stop_helpers(Searcher& s) {
-    std::lock_guard<std::mutex> guard(s.lock);
     for (int i = 0; i < n_processors; ++i) {
         Searcher* h = s.helpers[i];
         if (h == nullptr) continue;
