@@ -29,8 +29,8 @@ void* slot_thread_main(void* arg) {
 }  // namespace
 
 bool init_slots() {
-    n_processors = 1;
-    idle_count.store(0, std::memory_order_relaxed);
+    // n_processors starts at 1 and idle_count at 0; running workers (a test that set them
+    // going before) keep their slots, so calling this again is harmless.
     Searcher& root = root_searcher();
     root.in_use = 1;
     root.processor_index = 0;

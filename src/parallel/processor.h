@@ -45,8 +45,8 @@ extern std::atomic<int> idle_count;
 // hand-over of Searchers between slots. Taken before any Searcher's own lock.
 extern std::mutex pool_lock;
 
-// Start-up: one slot (the main thread's, working on the root Searcher), no worker thread.
-// False when slot 0's tables cannot be had.
+// Start-up: slot 0 (the main thread's) works on the root Searcher, with fresh tables; worker
+// slots are left as they are. False when slot 0's tables cannot be had.
 [[nodiscard]] bool init_slots();
 
 // Starts or stops worker threads one by one until n slots are in use (n at most 8, below 1
