@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "parallel/pool.h"
@@ -101,6 +103,34 @@ TEST(ThreadMessages, ThroughTheBinary) {
                             "processors [2]",         "Bye Bye"};
     EXPECT_TRUE(transcript::conversation_is(
         expected, transcript::talk("mt 4\nmt 2\nmt 12\nmt 1\nmt 1\ncores 2\nquit\n")));
+}
+
+// Thread stacks of 1 GB in 1.6 GB of address space: the second worker cannot be had. The
+// slots that started keep working, and the program goes on.
+TEST(ThreadMessages, AThreadThatCannotStartIsReportedAndTheOthersKept) {
+#ifdef TAVORIN_SANITIZED
+    GTEST_SKIP() << "a sanitized program does not run under a memory limit";
+#endif
+    if (test_threads::forced() != 0) GTEST_SKIP() << "the forced thread count adds its own lines";
+    engine_run::EngineDir dir;
+    const std::string command =
+        "cd " + engine_run::quoted(dir.path().string()) +
+        " && ulimit -s 1048576 && ulimit -v 1677721 && printf 'mt 8\\nmt 1\\nquit\\n' | " +
+        engine_run::quoted(TAVORIN_BINARY) + " > out.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const transcript::Lines lines = transcript::protocol_lines(dir.read("out.txt"));
+    int started = 0, errors = 0, reported = -1;
+    for (const std::string& line : lines) {
+        started += line.rfind("+ Thread ", 0) == 0 ? 1 : 0;
+        errors += line.rfind("Error (", 0) == 0 ? 1 : 0;
+        if (reported < 0 && line.rfind("processors [", 0) == 0)
+            reported = std::atoi(line.c_str() + 12);
+    }
+    EXPECT_EQ(errors, 1);
+    EXPECT_LT(started, 7);
+    EXPECT_EQ(reported, started + 1);
+    EXPECT_EQ(lines.back(), "Bye Bye");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "processors [1]"), lines.end());
 }
 
 }  // namespace
