@@ -7,8 +7,8 @@
 
 #include "driver/output.h"
 #include "eval/eval_tables.h"
-#include "parallel/idle_wait.h"
 #include "parallel/pool.h"
+#include "search/search.h"
 
 Processor processors[MAX_SLOTS];
 int n_processors = 1;
@@ -22,7 +22,7 @@ namespace {
 pthread_t slot_threads[MAX_SLOTS];
 
 void* slot_thread_main(void* arg) {
-    run_slot(static_cast<int>(reinterpret_cast<std::intptr_t>(arg)));
+    search(static_cast<int>(reinterpret_cast<std::intptr_t>(arg)));
     return nullptr;
 }
 
@@ -66,11 +66,6 @@ void stop_slot_thread(int slot) {
     p.set_state(STOPPED);
     pthread_join(slot_threads[slot], nullptr);
     release_slot_tables(p);
-}
-
-void run_slot(int slot) {
-    // The search loop takes over here once split points exist; until then a worker only waits.
-    while (wait_for_work(slot)) processors[slot].set_state(IDLE);
 }
 
 void wake_helpers() {

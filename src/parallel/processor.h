@@ -64,6 +64,3 @@ void stop_slot_thread(int slot);
 // returns when every one of them counts itself idle; park_helpers lets them sleep again.
 void wake_helpers();
 void park_helpers();
-
-// The body of a worker thread: searches whatever the slot is given until it is stopped.
-void run_slot(int slot);

@@ -7,6 +7,7 @@
 #include "control/chess_clock.h"
 #include "control/search_control.h"
 #include "driver/output.h"
+#include "parallel/processor.h"
 #include "search/history.h"
 #include "search/root_search.h"
 #include "search/search_stack.h"
@@ -68,6 +69,7 @@ FixedDepthResult search_to_depth(Searcher& s, int depth) {
     StackEntry& r = s.stack[0];
     r.pv_length = 0;
     FixedDepthResult result{NO_MOVE, 0, 0, 0};
+    wake_helpers();
     for (int d = 1; d <= depth && r.count > 0; ++d) {
         search_control.search_depth = d;
         r.depth = 8 * d;
@@ -83,6 +85,7 @@ FixedDepthResult search_to_depth(Searcher& s, int depth) {
         tt_seed_pv(s);
         bring_to_front(r, result.best_move);
     }
+    park_helpers();
     result.nodes = s.nodes;
     chess_clock = saved;
     return result;

@@ -4,6 +4,7 @@
 #include "control/input_poll.h"
 #include "control/search_control.h"
 #include "eval/evaluate.h"
+#include "parallel/idle_wait.h"
 #include "parallel/processor.h"
 #include "parallel/split.h"
 #include "search/history.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-enum class Step { enter, dispatch, node_end, fail_high_end, leave };
+enum class Step { enter, dispatch, node_end, fail_high_end, split_end, leave, split };
 
 [[nodiscard]] inline bool aborted() {
     return search_control.abort_search.load(std::memory_order_relaxed);
@@ -76,7 +77,8 @@ Step move_loop_step(Searcher& s, StackEntry& e) {
             m = next_move(s);
             if (m != NO_MOVE) e.legal_moves += 1;
         }
-        if (m == NO_MOVE) return Step::node_end;
+        // A helper's split node ends with the master's moves; the master stores the result.
+        if (m == NO_MOVE) return at_split_node(s) ? Step::leave : Step::node_end;
         const int alpha = e.alpha, beta = e.beta, depth = e.depth;
         const bool null_window = e.node_type == PV_NODE && e.legal_moves > 1;
         const int type = null_window ? CUT_NODE : e.next_node_type;
@@ -143,7 +145,7 @@ Step move_result(Searcher& s, int slot, int v) {
             return Step::fail_high_end;
         }
     }
-    if (e.depth > 16) split_decision(s, slot);
+    if (e.depth > 16 && split_decision(s, slot)) return Step::split;
     return Step::dispatch;
 }
 
@@ -160,20 +162,33 @@ Step return_to_parent(Searcher& s, int slot) {
     return move_result(s, slot, v);
 }
 
-// Node end; Step::leave when the node is finished.
+// Node end from the store on; Step::leave when the node is finished.
+Step store_node(Searcher& s) {
+    StackEntry& e = *s.current_entry;
+    tt_store(s.player, s.hash_key, e.depth / 8, s.ply, e.bound, e.best_score, e.best_move,
+             e.mate_threat);
+    // A helper that failed high at its split node ends there; its master goes on.
+    if ((e.search_state & ~3) != 0 && !at_split_node(s)) {
+        iid_completion(e, s.ply);
+        return Step::dispatch;
+    }
+    return Step::leave;
+}
+
 Step end_node(Searcher& s, bool fail_high) {
     StackEntry& e = *s.current_entry;
     if (!fail_high && e.legal_moves == 0) {
         e.best_score = s.in_check() ? mated_score(s.ply) : 0;
         e.bound = EXACT;
     }
-    tt_store(s.player, s.hash_key, e.depth / 8, s.ply, e.bound, e.best_score, e.best_move,
-             e.mate_threat);
-    if ((e.search_state & ~3) != 0) {
-        iid_completion(e, s.ply);
-        return Step::dispatch;
-    }
-    return Step::leave;
+    return store_node(s);
+}
+
+// The last helper of a split node carries its master on. A master that was stopped or
+// aborted itself holds the result of only some of its moves, which is not stored.
+Step end_split_node(Searcher& s) {
+    if (s.stop_requested.load(std::memory_order_relaxed) != 0 || aborted()) return Step::leave;
+    return store_node(s);
 }
 
 [[nodiscard]] inline bool run_ends(const Searcher& s) {
@@ -183,8 +198,10 @@ Step end_node(Searcher& s, bool fail_high) {
 
 }  // namespace
 
-void search_run(Searcher& s, int slot, RunStart start) {
-    Step step = start == RunStart::node_entry ? Step::enter : Step::dispatch;
+RunEnd search_run(Searcher& s, int slot, RunStart start) {
+    Step step = start == RunStart::node_entry  ? Step::enter
+                : start == RunStart::move_loop ? Step::dispatch
+                                               : Step::split_end;
     for (;;) {
         switch (step) {
             case Step::enter:
@@ -199,10 +216,15 @@ void search_run(Searcher& s, int slot, RunStart start) {
             case Step::fail_high_end:
                 step = end_node(s, true);
                 break;
+            case Step::split_end:
+                step = end_split_node(s);
+                break;
             case Step::leave:
-                if (run_ends(s)) return;
+                if (run_ends(s)) return RunEnd::finished;
                 step = return_to_parent(s, slot);
                 break;
+            case Step::split:
+                return RunEnd::split;
         }
     }
 }
@@ -211,21 +233,34 @@ void search(int slot) {
     Processor& p = processors[slot];
     Searcher* s = p.searcher;
     RunStart start = RunStart::node_entry;
-    if (s != nullptr) s->stop_ply = s->ply;
-    for (;;) {
-        if (s != nullptr) {
-            search_run(*s, slot, start);
-            if (s->master != nullptr)
-                end_helper_run(*s, slot);
-            else if (slot == 0)
-                return;
-            else
-                hand_back_root(*s, slot);
-        }
-        idle_wait(slot);
-        // Until helpers exist, a slot without a Searcher has nothing to wait for.
+    if (s != nullptr) {
+        s->stop_ply = s->ply;
+    } else {
+        if (!wait_for_work(slot)) return;
         s = p.searcher;
-        if (s == nullptr || slot == 0) return;
+        start = RunStart::move_loop;
+    }
+    for (;;) {
+        const RunEnd end = search_run(*s, slot, start);
+        if (end == RunEnd::split) {
+            // The slot now works on its own copy at the split node.
+            s = p.searcher;
+            start = RunStart::move_loop;
+            continue;
+        }
+        if (s->master != nullptr) {
+            if (end_helper_run(*s, slot)) {
+                s = p.searcher;
+                start = RunStart::split_node_end;
+                continue;
+            }
+        } else if (slot == 0) {
+            return;
+        } else {
+            hand_back_root(*s, slot);
+        }
+        if (!wait_for_work(slot)) return;
+        s = p.searcher;
         start = RunStart::move_loop;
     }
 }

@@ -8,10 +8,14 @@
 // over or the slot is told to stop.
 void search(int slot);
 
-// Where a run starts: at node entry of the prepared node, or in the move loop of a node
-// whose state is already set up (a helper at its split node).
-enum class RunStart { node_entry, move_loop };
+// Where a run starts: at node entry of the prepared node, in the move loop of a node whose
+// state is already set up (a helper at its split node), or at the end of a split node whose
+// last helper has just merged (the master carried on by that helper's thread).
+enum class RunStart { node_entry, move_loop, split_node_end };
+// How it ended: its node finished (or it was stopped), or the node was split and the thread
+// goes on with its slot's new Searcher.
+enum class RunEnd { finished, split };
 
 // One run on s: returns when the node at s.stop_ply is finished, or at the next return after
 // a stop or abort.
-void search_run(Searcher& s, int slot, RunStart start);
+RunEnd search_run(Searcher& s, int slot, RunStart start);

@@ -22,11 +22,8 @@ namespace search_test {
 
 inline bool slot_ready() {
     static const bool ready = [] {
-        Searcher& root = root_searcher();
-        root.processor_index = 0;
-        processors[0].searcher = &root;
         driver_state.pv_style = 1;
-        return init_eval_tables() && tt_set_size(4096);
+        return init_slots() && tt_set_size(4096);
     }();
     return ready;
 }

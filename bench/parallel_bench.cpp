@@ -1,0 +1,80 @@
+// Parallel search: the search benchmark's positions with 1, 2, 4 and 8 threads, on the wall
+// clock. Time to depth is what a player gains; nodes per second shows how busy the threads
+// are, and the node count how much extra work the splits cost.
+#include <time.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench_registry.h"
+#include "board/fen.h"
+#include "control/chess_clock.h"
+#include "driver/driver_state.h"
+#include "parallel/pool.h"
+#include "parallel/processor.h"
+#include "search/fixed_depth.h"
+#include "search/transposition.h"
+#include "search_positions.h"
+
+namespace {
+
+struct Totals {
+    double seconds = 0;
+    std::uint64_t nodes = 0;
+    std::int64_t splits = 0;
+    std::int64_t badsplits = 0;
+};
+
+double wall_seconds() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+Totals run_positions(int depth_delta) {
+    Totals t;
+    Searcher& s = root_searcher();
+    for (const BenchPosition& p : search_positions) {
+        if (set_position(s, p.fen) == SetupResult::illegal) continue;
+        tt_clear();
+        const double t0 = wall_seconds();
+        const FixedDepthResult r = search_to_depth(s, p.depth + depth_delta);
+        t.seconds += wall_seconds() - t0;
+        t.nodes += r.nodes;
+        t.splits += s.splits;
+        t.badsplits += s.badsplits;
+    }
+    return t;
+}
+
+void parallel_bench() {
+    // 32 MB of table, as the one-thread search benchmark.
+    if (!init_slots() || !tt_set_size(1u << 18)) {
+        std::printf("no tables\n");
+        return;
+    }
+    driver_state.pv_style = 1;
+    chess_clock.infinite = true;
+    const char* delta_text = std::getenv("TAVORIN_BENCH_DEPTH_DELTA");
+    const int delta = delta_text != nullptr ? std::atoi(delta_text) : 0;
+    const int counts[] = {1, 2, 4, 8};
+    Totals one;
+    std::printf("threads  time to depth  speed-up      nodes  M nodes/s  nps ratio  splits  bad\n");
+    for (int n : counts) {
+        set_thread_count(n);
+        const Totals t = run_positions(delta);
+        if (n == 1) one = t;
+        const double nps = static_cast<double>(t.nodes) / t.seconds;
+        const double nps_one = static_cast<double>(one.nodes) / one.seconds;
+        std::printf("%7d  %11.3f s  %8.2f  %9llu  %9.2f  %9.2f  %6lld  %3lld\n", n, t.seconds,
+                    one.seconds / t.seconds, static_cast<unsigned long long>(t.nodes), nps / 1e6,
+                    nps / nps_one, static_cast<long long>(t.splits),
+                    static_cast<long long>(t.badsplits));
+    }
+    set_thread_count(1);
+}
+
+}  // namespace
+
+TAVORIN_BENCH(parallel, parallel_bench);
