@@ -11,7 +11,7 @@ namespace {
 
 // Kept back from the clock for the front end's and the pipe's delays.
 constexpr std::int32_t SAFETY_MARGIN = 1500;
-constexpr int INCREMENT_MOVES = 35;        // moves the clock is spread over with an increment
+constexpr int INCREMENT_MOVES = 35;  // moves the clock is spread over with an increment
 constexpr int SUDDEN_DEATH_MOVES = 40;
 
 struct Allocation {

@@ -3,6 +3,8 @@
 #include <sys/select.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "control/chess_clock.h"
 #include "control/search_control.h"
 #include "driver/commands.h"
@@ -17,9 +19,6 @@ namespace {
 constexpr std::int32_t MIN_POLL_INTERVAL = 5000;
 constexpr std::int32_t MAX_POLL_INTERVAL = 100000;
 
-// Set at the end of input: the search goes on to its own end and nothing is read any more.
-bool input_ended = false;
-
 // Lines read during a search, one at a time; the interpreter keeps pointers into it only
 // while it runs the line.
 char poll_line[LINE_SIZE];
@@ -27,11 +26,8 @@ char* poll_tokens[MAX_TOKENS];
 
 // Runs the pending lines; false when one of them asks to stop the search.
 bool run_pending_lines() {
-    while (!input_ended && input_available()) {
-        if (!read_input_line(poll_line)) {
-            input_ended = true;
-            break;
-        }
+    while (!input_has_ended() && input_available()) {
+        if (!read_input_line(poll_line)) break;
         tokenize(poll_line, poll_tokens);
         if (!execute_input(poll_tokens)) return false;
     }
@@ -39,12 +35,18 @@ bool run_pending_lines() {
 }
 
 bool time_is_up(std::int32_t elapsed) {
-    if (chess_clock.infinite) return false;
+    // Nothing can end a search without a time limit once the input is gone.
+    if (chess_clock.infinite) return input_has_ended();
     if (elapsed >= chess_clock.max_time) return true;
     return search_control.fail_low_count == 0 && elapsed >= chess_clock.search_time;
 }
 
 }  // namespace
+
+bool input_has_ended() {
+    // The stream's own flag: whoever gives standard input a new source clears it.
+    return std::feof(stdin) != 0 || std::ferror(stdin) != 0;
+}
 
 bool input_available() {
     fd_set read_set;

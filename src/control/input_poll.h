@@ -8,6 +8,10 @@
 // True when a read of standard input would not block (a line, or the end of input).
 [[nodiscard]] bool input_available();
 
+// True once standard input has ended (or failed): a timed search then runs to its end, one
+// without a time limit stops.
+[[nodiscard]] bool input_has_ended();
+
 // Nodes between two polls for a node rate measured over elapsed ms: about ten polls a second
 // per thread, never fewer than 5000 nor more than 100000 nodes apart.
 [[nodiscard]] std::int32_t poll_interval_for(std::uint64_t nodes, std::int32_t elapsed,

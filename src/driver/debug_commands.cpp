@@ -14,21 +14,8 @@
 #include "driver/eval_commands.h"
 #include "driver/help_text.h"
 #include "driver/output.h"
+#include "driver/runsearch.h"
 #include "parallel/pool.h"
-
-namespace {
-
-// Answer of a command whose machinery is not part of this build yet.
-Flow not_available(const char* name) {
-    print_out("Error (not available yet): %s\n", name);
-    return Flow::next;
-}
-
-void skip_words(CommandContext& c, int n) {
-    for (int i = 0; i < n && c.has_word(); ++i) c.take();
-}
-
-}  // namespace
 
 Flow handle_help(CommandContext&) {
     // Straight to standard output: the listing is for the terminal, not for the log.
@@ -111,6 +98,5 @@ Flow handle_runeval(CommandContext& c) {
 }
 
 Flow handle_runsearch(CommandContext& c) {
-    skip_words(c, 1);
-    return not_available("runsearch");
+    return command_runsearch(c, c.take());
 }

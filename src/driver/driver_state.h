@@ -7,6 +7,15 @@
 
 #include "board/move.h"
 
+// A search asked for while another one ran: the running one is stopped, and the interpreter
+// call that started it runs the one asked for when it returns.
+enum class SearchRequest {
+    none,
+    idle,         // only stop pondering ("force", "new" and the like while pondering)
+    engine_turn,  // "go" while pondering
+    analysis,     // "analyze" during any search but an analysis
+};
+
 struct DriverState {
     std::int32_t engine_side = 1;  // 0 White, 1 Black, 2 neither (force mode)
     std::int32_t game_result = 0;  // 0 running, 1 "1-0", 2 "0-1", 3 "1/2-1/2"
@@ -25,6 +34,7 @@ struct DriverState {
     // Searches started by the interpreter that have not returned yet (the interpreter is
     // re-entered from the input poll while one runs).
     std::int32_t search_nesting = 0;
+    SearchRequest search_request = SearchRequest::none;
 
     // The loading thread may print while "log on" arrives, so the switch is atomic.
     std::atomic<bool> log_enabled{false};

@@ -4,7 +4,10 @@
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "board/position.h"
+#include "control/analysis.h"
+#include "control/best_move.h"
 #include "control/chess_clock.h"
+#include "control/pondering.h"
 #include "control/search_control.h"
 #include "driver/adjudicate.h"
 #include "driver/driver_state.h"
@@ -12,27 +15,6 @@
 #include "parallel/pool.h"
 
 namespace {
-
-int material_units(const Searcher& s, int col) {
-    return s.piece_material[col] + s.pawn_count[col];
-}
-
-// Stands in for the search until it exists: the first legal move, scored by material.
-Move first_legal_move(Searcher& s) {
-    StackEntry& e = *s.current_entry;
-    e.count = 0;
-    gen_all(s);
-    for (int i = 0; i < e.count; ++i) {
-        if (!is_legal_after_make(s, e.moves[i])) continue;
-        const int me = s.player;
-        do_game_move(s, e.moves[i]);
-        search_control.last_root_score = 100 * (material_units(s, me) - material_units(s, 1 - me));
-        undo_game_move(s);
-        return e.moves[i];
-    }
-    print_out("no moves\n");
-    return NO_MOVE;
-}
 
 // The game-over test before the engine searches; prints the result line itself.
 bool game_already_over() {
@@ -61,54 +43,101 @@ void note_result_after_move() {
     if (end != GameEnd::none && end != GameEnd::mate) print_out("offer draw\n");
 }
 
+// The engine's turn from its game-over test to the search; false when there is no search
+// (the game is over, or the history has no room).
+bool search_engine_move(Move& m, GamePosition& searched) {
+    if (game_already_over()) return false;
+    if (history_full()) {
+        print_out("Error (game history full): no room for another move\n");
+        return false;
+    }
+    driver_state.game_result = RESULT_NONE;
+    searched = current_game_position();
+    m = search_game_position();
+    return true;
+}
+
+// Plays the move found and, with pondering on, thinks on the opponent's time; a ponder hit
+// or miss brings the next move of the engine, which is played here in turn.
+Flow play_and_ponder(CommandContext& c, Move m, GamePosition searched) {
+    for (;;) {
+        if (driver_state.quit_requested) return Flow::stop;
+        if (driver_state.search_request != SearchRequest::none) return take_search_request(c);
+        if (!play_engine_move(m, searched) || !driver_state.ponder_enabled) return Flow::next;
+        const PonderOutcome p = ponder_after_move();
+        if (p.next == PonderNext::stop) return Flow::stop;
+        if (driver_state.search_request != SearchRequest::none) return take_search_request(c);
+        if (p.next == PonderNext::next_word) return Flow::next;
+        if (p.next == PonderNext::play_move) {
+            m = p.move;
+            searched = p.searched;
+            continue;
+        }
+        // The opponent's move (not the predicted one) is on the board.
+        if (driver_state.engine_side != game_searcher.player) return Flow::next;
+        if (!search_engine_move(m, searched)) return Flow::next;
+    }
+}
+
 }  // namespace
 
 bool history_full() {
     return game_searcher.hply >= MAX_GAME_HPLY;
 }
 
-Move search_game_position() {
-    Searcher& root = root_searcher();
-    copy_position(root, game_searcher);
+Move search_root_position() {
     ++driver_state.search_nesting;
-    const Move m = first_legal_move(root);
+    const Move m = find_best_move(root_searcher());
     --driver_state.search_nesting;
     return m;
+}
+
+Move search_game_position() {
+    copy_position(root_searcher(), game_searcher);
+    return search_root_position();
 }
 
 GamePosition current_game_position() {
     return GamePosition{game_searcher.hash_key, game_searcher.hply};
 }
 
-Flow play_engine_move(Move m, GamePosition searched) {
-    if (driver_state.quit_requested) return Flow::stop;
-    if (driver_state.engine_side != game_searcher.player || m == NO_MOVE) return Flow::next;
+bool play_engine_move(Move m, GamePosition searched) {
+    if (driver_state.engine_side != game_searcher.player || m == NO_MOVE) return false;
     // Commands that arrived during the search may have changed the game ("undo", "setboard"):
     // the move belongs to the searched position only.
     const GamePosition now = current_game_position();
-    if (now.key != searched.key || now.hply != searched.hply) return Flow::next;
+    if (now.key != searched.key || now.hply != searched.hply) return false;
     do_game_move(game_searcher, m);
-    if (resigns()) return Flow::next;
+    if (resigns()) return false;
     note_result_after_move();
     print_log("<%012d>", now_ms() - driver_state.start_time);
     print_out("move %s\n", move_to_coord(m).c_str());
-    if (driver_state.game_result != RESULT_NONE) (void)adjudicate(game_searcher, true);
+    if (driver_state.game_result == RESULT_NONE) return true;
+    (void)adjudicate(game_searcher, true);
+    return false;
+}
+
+Flow engine_turn(CommandContext& c) {
+    Move m = NO_MOVE;
+    GamePosition searched{};
+    if (!search_engine_move(m, searched)) return Flow::next;
+    return play_and_ponder(c, m, searched);
+}
+
+Flow take_search_request(CommandContext& c) {
+    const SearchRequest request = driver_state.search_request;
+    driver_state.search_request = SearchRequest::none;
+    if (request == SearchRequest::analysis) return start_analysis(c);
+    if (request == SearchRequest::engine_turn && driver_state.game_result == RESULT_NONE &&
+        driver_state.engine_side == game_searcher.player)
+        return engine_turn(c);
     return Flow::next;
 }
 
-Flow engine_turn(CommandContext&) {
-    if (game_already_over()) return Flow::next;
-    if (history_full()) {
-        print_out("Error (game history full): no room for another move\n");
-        return Flow::next;
-    }
-    driver_state.game_result = RESULT_NONE;
-    const GamePosition searched = current_game_position();
-    const Move m = search_game_position();
-    return play_engine_move(m, searched);
-}
-
-Flow run_analysis(CommandContext&) {
-    // Without a search there is nothing to analyse yet; the mode and its rule still hold.
-    return Flow::next;
+Flow start_analysis(CommandContext& c) {
+    c.position_key = game_searcher.hash_key;
+    if (driver_state.game_result != RESULT_NONE) return Flow::next;
+    const Flow f = run_analysis();
+    c.position_key = game_searcher.hash_key;
+    return f;
 }

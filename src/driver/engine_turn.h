@@ -13,6 +13,11 @@ inline constexpr int MAX_GAME_HPLY = MAX_HISTORY - MAX_PLY - 2;
 
 [[nodiscard]] bool history_full();
 
+// Searches the root Searcher's position as it stands (find_best_move); while it runs the
+// interpreter counts as searching, so nothing it runs from the input poll starts another
+// search on the same Searcher.
+[[nodiscard]] Move search_root_position();
+
 // Copies the game position into the root Searcher and searches it.
 [[nodiscard]] Move search_game_position();
 
@@ -24,11 +29,16 @@ struct GamePosition {
 [[nodiscard]] GamePosition current_game_position();
 
 // Plays and announces a move found for the searched position, unless the game has moved on
-// meanwhile (another side to move, another position); then the move is dropped.
-Flow play_engine_move(Move m, GamePosition searched);
+// meanwhile (another side to move, another position); then the move is dropped. True when
+// the move was announced and the game goes on.
+bool play_engine_move(Move m, GamePosition searched);
 
-// Adjudicates, searches, plays and announces the engine's move.
+// Adjudicates, searches, plays and announces the engine's move, then ponders while pondering
+// is on (playing the next moves on ponder hits and misses).
 Flow engine_turn(CommandContext& c);
 
-// Analysis of the game position until input ends it.
-Flow run_analysis(CommandContext& c);
+// Runs the search a "go" or "analyze" asked for while another search ran (and stopped it).
+Flow take_search_request(CommandContext& c);
+
+// "analyze", or "go" in analysis mode: analyses the game position (unless the game is over).
+Flow start_analysis(CommandContext& c);

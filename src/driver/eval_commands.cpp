@@ -9,6 +9,7 @@
 #include "board/fen.h"
 #include "board/mirror.h"
 #include "driver/driver_state.h"
+#include "driver/epd_file.h"
 #include "driver/output.h"
 #include "driver/settings_commands.h"
 #include "driver/tokenize.h"
@@ -44,28 +45,6 @@ bool resize_or_report(const char* name, std::uint32_t entries, bool (*resize)(st
     if (entries == 0 || resize(entries)) return true;
     print_out("Error (out of memory): %s keeps %u entries\n", name, kept);
     return false;
-}
-
-// Reads one line; the rest of a line longer than the buffer is skipped, not read as a line.
-bool read_epd_line(std::FILE* f, char (&line)[LINE_SIZE]) {
-    if (std::fgets(line, LINE_SIZE, f) == nullptr) return false;
-    std::size_t n = std::strlen(line);
-    if (n > 0 && line[n - 1] != '\n') {
-        int c;
-        while ((c = std::fgetc(f)) != EOF && c != '\n') {
-        }
-    }
-    if (n > 0 && line[n - 1] == '\n') line[--n] = '\0';
-    if (n > 0 && line[n - 1] == '\r') line[--n] = '\0';
-    return true;
-}
-
-// Builds the FEN text from the first four words; false when the line has fewer.
-bool fen_of(char* line, char (&fen)[LINE_SIZE]) {
-    char* words[MAX_TOKENS];
-    if (tokenize(line, words) - 1 < 4) return false;
-    std::snprintf(fen, LINE_SIZE, "%s %s %s %s ", words[0], words[1], words[2], words[3]);
-    return true;
 }
 
 void compare_with_mirror(Searcher& game, int counter, const char* fen) {
@@ -116,12 +95,7 @@ void command_runeval(const char* path) {
         print_out("epd file not found!\n");
         return;
     }
-    if (driver_state.pv_style == 1)
-        print_out(
-            "\n\t\tNodes     Time      NPS      splits     bad\n"
-            "\t\t=====     ====      ===      ======     ===\n");
-    else
-        print_out("******************************************\n");
+    print_epd_header();
     Searcher& game = game_searcher;
     char line[LINE_SIZE];
     char fen[LINE_SIZE];

@@ -87,12 +87,37 @@ void take_back_one() {
     if (game().hply > driver_state.history_start) undo_game_move(game());
 }
 
-Flow start_analysis(CommandContext& c) {
-    c.position_key = game().hash_key;
-    if (driver_state.game_result != RESULT_NONE) return Flow::next;
-    const Flow f = run_analysis(c);
-    c.position_key = game().hash_key;
-    return f;
+// Commands that leave the pondered game behind end the pondering, so that the engine never
+// thinks on a position the game no longer has.
+void end_pondering() {
+    if (!searching() || !chess_clock.ponder_phase) return;
+    chess_clock.ponder_phase = false;
+    if (driver_state.search_request == SearchRequest::none)
+        driver_state.search_request = SearchRequest::idle;
+    search_control.abort_search = true;
+}
+
+// A search asked for while another runs: that one stops, and the one asked for starts when
+// it has returned.
+void request_search(SearchRequest r) {
+    chess_clock.ponder_phase = false;
+    driver_state.search_request = r;
+    search_control.abort_search = true;
+}
+
+// The search that runs is an analysis search (and not pondering).
+bool analysing() {
+    return searching() && chess_clock.infinite && !chess_clock.ponder_phase;
+}
+
+// The predicted move arrived: the search goes on as a timed search of the engine's move,
+// with half the time spent pondering as a bonus.
+void take_ponder_hit() {
+    print_out("ponder hit\n");
+    chess_clock.infinite = false;
+    set_search_time(chess_clock, game().hply);
+    const std::int64_t pondered = now_ms() - search_control.search_start;
+    chess_clock.search_time = clamp_to_int32(chess_clock.search_time + pondered / 2);
 }
 
 // The opponent's word arrived while the engine thought on its time.
@@ -100,8 +125,7 @@ Flow ponder_reply(bool made, Move m) {
     chess_clock.ponder_phase = false;
     if (!chess_clock.infinite) return Flow::stop;
     if (made && m == driver_state.ponder_move) {
-        print_out("ponder hit\n");
-        chess_clock.infinite = false;
+        take_ponder_hit();
         return Flow::done;
     }
     print_out("ponder miss\n");
@@ -190,11 +214,13 @@ Flow handle_hard(CommandContext&) {
 }
 
 Flow handle_easy(CommandContext&) {
+    end_pondering();
     driver_state.ponder_enabled = false;
     return Flow::next;
 }
 
 Flow handle_force(CommandContext&) {
+    end_pondering();
     driver_state.engine_side = 2;
     return Flow::next;
 }
@@ -219,6 +245,7 @@ Flow handle_quit(CommandContext&) {
 }
 
 Flow handle_new(CommandContext&) {
+    end_pondering();
     set_start_position(game());
     new_game_position();
     driver_state.engine_side = 1;
@@ -226,6 +253,7 @@ Flow handle_new(CommandContext&) {
 }
 
 Flow handle_setboard(CommandContext& c) {
+    end_pondering();
     char fen[256] = "";
     std::size_t len = 0;
     bool fits = true;
@@ -244,11 +272,13 @@ Flow handle_setboard(CommandContext& c) {
 }
 
 Flow handle_undo(CommandContext&) {
+    end_pondering();
     take_back_one();
     return Flow::next;
 }
 
 Flow handle_remove(CommandContext&) {
+    end_pondering();
     take_back_one();
     take_back_one();
     return Flow::next;
@@ -256,17 +286,24 @@ Flow handle_remove(CommandContext&) {
 
 Flow handle_go(CommandContext& c) {
     driver_state.engine_side = game().player;
-    // A search already running is never joined by a second one from inside it.
-    if (searching()) return analysis_rule(c);
+    // A search already running is never joined by a second one from inside it: the engine's
+    // own search goes on for the side to move, pondering gives way to the engine's turn.
+    if (searching()) {
+        if (chess_clock.ponder_phase) request_search(SearchRequest::engine_turn);
+        return analysis_rule(c);
+    }
     if (driver_state.analysis_mode) return start_analysis(c);
     if (driver_state.game_result == RESULT_NONE) return engine_turn(c);
     return Flow::next;
 }
 
 Flow handle_analyze(CommandContext& c) {
+    const bool was_analysing = driver_state.analysis_mode && analysing();
     driver_state.analysis_mode = true;
-    if (searching()) return analysis_rule(c);
-    return start_analysis(c);
+    if (!searching()) return start_analysis(c);
+    // Any other search stops and the analysis starts when it has returned.
+    if (!was_analysing) request_search(SearchRequest::analysis);
+    return analysis_rule(c);
 }
 
 Flow analysis_rule(CommandContext& c) {

@@ -121,11 +121,11 @@ TEST_F(Interpreter, AMoveForAPositionTheGameHasLeftIsDropped) {
     (void)run("remove");  // takes both moves back; the side to move is the same
     driver_state.engine_side = WHITE;
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(play_engine_move(m, searched), Flow::next);
+    EXPECT_FALSE(play_engine_move(m, searched));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(game_searcher.hply, 0);
     ::testing::internal::CaptureStdout();
-    (void)play_engine_move(m, current_game_position());
+    EXPECT_TRUE(play_engine_move(m, current_game_position()));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "move g1f3\n");
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "support/engine_session.h"
 #include "support/transcript.h"
 
 namespace {
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"MoveNumberTooLarge",
              "setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 9999\n",
              {"telluser Move number too large: cut to 366"}},
-        Case{"NotAvailableYet", "runsearch x\n", {"Error (not available yet): runsearch"}}),
+        Case{"RunsearchWithoutTheFile", "runsearch /nonexistent/x.epd\n", {"epd file not found!"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,18 +151,30 @@ INSTANTIATE_TEST_SUITE_P(
              {"1/2-1/2 {Draw by insufficent material}"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// The engine's answers to "go", each awaited before the next line goes (with all input at
+// once, the first search would read and run the rest).
+Lines answers_to_repeated_go(const std::string& setup, int times) {
+    engine_session::Session e(transcript::QUICK_INI);
+    e.send(setup);
+    Lines answers;
+    for (int i = 0; i < times; ++i) {
+        if (i > 0) e.send("undo");
+        e.send("go");
+        answers.push_back(e.wait_for(
+            [](const std::string& l) { return l.rfind("move ", 0) == 0 || l == "resign"; }));
+    }
+    return answers;
+}
+
 // Three engine moves in a row scored below the threshold resign; the fourth is announced.
 TEST(Resignation, ThirdLosingMoveResignsAndTheFourthIsPlayed) {
-    const std::string again = "undo\ngo\n";
-    const Lines lines =
-        talk("setboard 4k3/8/8/8/8/8/8/QQ2K3 b - - 0 1\ngo\n" + again + again + again);
+    const Lines lines = answers_to_repeated_go("setboard 4k3/8/8/8/8/8/8/QQ2K3 b - - 0 1", 4);
     EXPECT_TRUE(conversation_is({"move *", "move *", "resign", "move *"}, lines));
 }
 
 TEST(Resignation, AThresholdAboveTheLossNeverResigns) {
-    const std::string again = "undo\ngo\n";
-    const Lines lines = talk("resign 30000\nsetboard 4k3/8/8/8/8/8/8/QQ2K3 b - - 0 1\ngo\n" +
-                             again + again + again);
+    const Lines lines =
+        answers_to_repeated_go("resign 30000\nsetboard 4k3/8/8/8/8/8/8/QQ2K3 b - - 0 1", 4);
     EXPECT_TRUE(conversation_is({"move *", "move *", "move *", "move *"}, lines));
 }
 

@@ -1,0 +1,221 @@
+#include "control/best_move.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+
+#include "book/book_probe.h"
+#include "control/chess_clock.h"
+#include "control/input_poll.h"
+#include "control/root_moves.h"
+#include "control/search_control.h"
+#include "control/search_statistics.h"
+#include "control/thinking_output.h"
+#include "driver/driver_state.h"
+#include "driver/output.h"
+#include "search/fixed_depth.h"
+#include "search/history.h"
+#include "search/root_search.h"
+#include "search/search_stack.h"
+#include "search/transposition.h"
+
+namespace {
+
+constexpr int WIDEST = 30000;
+constexpr int FIRST_WINDOW = 100;  // around the best quiescence score
+constexpr int NARROW_WINDOW = 10;  // around the last iteration's score
+constexpr int FIRST_DELTA = 25;    // widening step, four times larger after each failure
+constexpr int MAX_DELTA = 4 * WIDEST;
+constexpr int DECISIVE_SCORE = 1000;  // no window for scores this large
+constexpr int LAST_FULL_WINDOW_DEPTH = 3;
+constexpr int FAIL_LOW_RECOVERY = 50;  // a fail low is forgotten faster once the score is back
+constexpr int EASY_MOVE_MARGIN = 175;  // quiescence lead that makes a move easy
+constexpr int EASY_MOVE_LOSS = 60;     // score drop that ends the easy move
+constexpr int BOOK_REACH = 6;          // plies after the last book move the book is asked
+
+bool aborted() {
+    return search_control.abort_search.load(std::memory_order_relaxed);
+}
+
+std::int32_t clamp_time(std::int64_t t) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(t, INT32_MIN, INT32_MAX));
+}
+
+// The move the easy-move rule watches, with its quiescence score; none when move is 0.
+struct EasyMove {
+    Move move = NO_MOVE;
+    int score = 0;
+};
+
+struct Window {
+    int alpha;
+    int beta;
+    int delta;
+};
+
+// Helper threads: the parallel search sets slots 1 .. n - 1 to IDLE here and waits until
+// all of them spin, ready for split points. With one thread there is nothing to do.
+void wake_helpers() {}
+// ... and parks them (PARKED) when the search is over.
+void park_helpers() {}
+
+bool near_book(const Searcher& s) {
+    return driver_state.book_enabled && search_control.last_book_ply + BOOK_REACH >= s.hply;
+}
+
+// A move played without a search: the only legal one, or the book's.
+Move answer_at_once(Searcher& s, Move m) {
+    StackEntry& r = s.stack[0];
+    r.pv[0] = m;
+    r.pv_length = 1;
+    print_pv(s, 0);
+    return m;
+}
+
+// One move clearly ahead after the quiescence ordering gets a quarter of the time.
+EasyMove find_easy_move(const StackEntry& r) {
+    if (chess_clock.infinite || r.scores[0] <= r.scores[1] + EASY_MOVE_MARGIN) return {};
+    chess_clock.search_time /= 4;
+    return EasyMove{r.moves[0], r.scores[0]};
+}
+
+// The time comes back when another move takes the lead or the score drops.
+void check_easy_move(EasyMove& easy, Move best, int score) {
+    if (easy.move == NO_MOVE) return;
+    if (best == easy.move && score > easy.score - EASY_MOVE_LOSS) return;
+    chess_clock.search_time = clamp_time(4LL * chess_clock.search_time);
+    easy.move = NO_MOVE;
+}
+
+// A fail low suspends the soft time limit until two iterations have ended above alpha, or one
+// when the score has come back close to where it was.
+void count_down_fail_low(int score, int alpha, int previous_score) {
+    std::int32_t& count = search_control.fail_low_count;
+    if (count == 0 || score <= alpha) return;
+    count -= 1;
+    if (count != 0 && previous_score - search_control.last_root_score < FAIL_LOW_RECOVERY)
+        count -= 1;
+}
+
+// The best move first, then the others by the nodes their subtrees took, most first.
+void order_by_effort(StackEntry& r) {
+    for (int i = 0; i < r.count; ++i)
+        if (r.moves[i] == r.pv[0]) root_node_counts[i] = UINT64_MAX;
+    for (int i = 0; i + 1 < r.count; ++i)
+        for (int j = i + 1; j < r.count; ++j)
+            if (root_node_counts[i] < root_node_counts[j]) {
+                std::swap(root_node_counts[i], root_node_counts[j]);
+                std::swap(r.moves[i], r.moves[j]);
+                std::swap(r.scores[i], r.scores[j]);
+            }
+}
+
+// Another iteration would most likely not finish in the time left.
+bool no_time_for_another_iteration() {
+    if (search_control.fail_low_count != 0 || chess_clock.infinite) return false;
+    const std::int64_t elapsed = now_ms() - search_control.search_start;
+    return 4 * elapsed >= 3 * static_cast<std::int64_t>(chess_clock.search_time);
+}
+
+// The window of the next iteration. A failure widens the failing side and repeats the depth.
+void next_window(Window& w, int score) {
+    std::int32_t& depth = search_control.search_depth;
+    if (search_control.egbb_root || std::abs(score) >= DECISIVE_SCORE ||
+        depth <= LAST_FULL_WINDOW_DEPTH) {
+        w.alpha = -WIDEST;
+        w.beta = WIDEST;
+    } else if (score <= w.alpha) {
+        w.delta = std::min(4 * w.delta, MAX_DELTA);
+        w.alpha = std::max(score - w.delta, -WIDEST);
+        depth -= 1;
+    } else if (score >= w.beta) {
+        w.delta = std::min(4 * w.delta, MAX_DELTA);
+        w.beta = std::min(score + w.delta, WIDEST);
+        depth -= 1;
+    } else {
+        w.delta = NARROW_WINDOW;
+        w.alpha = score - NARROW_WINDOW;
+        w.beta = score + NARROW_WINDOW;
+    }
+}
+
+// The iterations, from two plies on, until the depth limit, the time or abort_search.
+void deepen(Searcher& s, EasyMove& easy) {
+    StackEntry& r = s.stack[0];
+    r.pv[0] = r.moves[0];
+    r.pv_length = 1;
+    search_control.fail_low_count = 0;
+    Window w{r.scores[0] - FIRST_WINDOW, r.scores[0] + FIRST_WINDOW, FIRST_DELTA};
+    int previous_score = 0;
+    for (;;) {
+        std::int32_t& depth = search_control.search_depth;
+        depth += 1;
+        search_control.egbb_probe_depth = search_control.egbb_root ? depth : 2 * depth / 3;
+        r.depth = 8 * depth;
+        r.alpha = w.alpha;
+        r.beta = w.beta;
+        if (!aborted()) search_root(s);
+        if (aborted()) {
+            // The variation keeps a new best move found before the stop.
+            unwind_to_root(s);
+            return;
+        }
+        const int score = r.best_score;
+        count_down_fail_low(score, w.alpha, previous_score);
+        if (r.pv_length != 0) tt_seed_pv(s);
+        order_by_effort(r);
+        if (no_time_for_another_iteration()) {
+            search_control.abort_search = true;
+            return;
+        }
+        check_easy_move(easy, r.pv[0], score);
+        next_window(w, score);
+        poll_input(s);
+        previous_score = search_control.last_root_score;
+        if (search_control.search_depth >= chess_clock.max_depth) return;
+    }
+}
+
+}  // namespace
+
+void select_best(StackEntry& e, int start, int end) {
+    int best = start;
+    for (int i = start + 1; i < end; ++i)
+        if (e.scores[i] > e.scores[best]) best = i;
+    std::swap(e.moves[start], e.moves[best]);
+    std::swap(e.scores[start], e.scores[best]);
+}
+
+void sort_by_score(StackEntry& e) {
+    for (int i = 0; i < e.count; ++i) select_best(e, i, e.count);
+}
+
+Move find_best_move(Searcher& s) {
+    reset_for_search(s);
+    history_clear();
+    list_root_moves(s);
+    StackEntry& r = s.stack[0];
+    if (r.count == 0) {
+        print_out("no moves\n");
+        return NO_MOVE;
+    }
+    if (r.count == 1) return answer_at_once(s, r.moves[0]);
+    if (near_book(s)) {
+        const Move m = book_probe(s);
+        if (m != NO_MOVE) {
+            search_control.last_book_ply = s.hply;
+            return answer_at_once(s, m);
+        }
+    }
+    if (!chess_clock.infinite) set_search_time(chess_clock, s.hply);
+    wake_helpers();
+    if (!search_control.egbb_root) order_by_quiescence(s);
+    EasyMove easy = find_easy_move(r);
+    deepen(s, easy);
+    if (!driver_state.quit_requested) print_search_statistics(s);
+    park_helpers();
+    search_control.first_search = 0;
+    return r.pv[0];
+}

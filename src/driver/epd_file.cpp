@@ -1,0 +1,35 @@
+#include "driver/epd_file.h"
+
+#include <cstring>
+
+#include "driver/driver_state.h"
+#include "driver/output.h"
+
+bool read_epd_line(std::FILE* f, char (&line)[LINE_SIZE]) {
+    if (std::fgets(line, LINE_SIZE, f) == nullptr) return false;
+    std::size_t n = std::strlen(line);
+    if (n > 0 && line[n - 1] != '\n') {
+        int c;
+        while ((c = std::fgetc(f)) != EOF && c != '\n') {
+        }
+    }
+    if (n > 0 && line[n - 1] == '\n') line[--n] = '\0';
+    if (n > 0 && line[n - 1] == '\r') line[--n] = '\0';
+    return true;
+}
+
+bool fen_of(char* line, char (&fen)[LINE_SIZE]) {
+    char* words[MAX_TOKENS];
+    if (tokenize(line, words) - 1 < 4) return false;
+    std::snprintf(fen, LINE_SIZE, "%s %s %s %s ", words[0], words[1], words[2], words[3]);
+    return true;
+}
+
+void print_epd_header() {
+    if (driver_state.pv_style == 1)
+        print_out(
+            "\n\t\tNodes     Time      NPS      splits     bad\n"
+            "\t\t=====     ====      ===      ======     ===\n");
+    else
+        print_out("******************************************\n");
+}

@@ -1,0 +1,61 @@
+#include "driver/runsearch.h"
+
+#include <cstdio>
+
+#include "board/fen.h"
+#include "driver/driver_state.h"
+#include "driver/engine_turn.h"
+#include "driver/epd_file.h"
+#include "driver/output.h"
+#include "parallel/pool.h"
+#include "search/transposition.h"
+
+namespace {
+
+// One position: false when the run must end ("quit", or another search asked for).
+bool search_epd_position(char (&line)[LINE_SIZE], int line_number, int& counter) {
+    char fen[LINE_SIZE];
+    if (!fen_of(line, fen)) {
+        print_out("Error (fewer than four words, skipped): line %d\n", line_number);
+        return true;
+    }
+    ++counter;
+    if (set_position(game_searcher, fen) == SetupResult::illegal) {
+        print_out("Error (illegal position, skipped): line %d: %s\n", line_number, fen);
+        return true;
+    }
+    tt_clear();
+    (void)search_game_position();
+    if (driver_state.quit_requested || driver_state.search_request != SearchRequest::none)
+        return false;
+    if (driver_state.pv_style != 1) print_out("********** %d ************\n", counter);
+    return true;
+}
+
+}  // namespace
+
+Flow command_runsearch(CommandContext& c, const char* path) {
+    // Lines read during a search come here too; the search is using the root Searcher.
+    if (driver_state.search_nesting > 0) {
+        print_out("Error (not while searching): runsearch %s\n", path);
+        return Flow::next;
+    }
+    std::FILE* f = std::fopen(path, "r");
+    if (f == nullptr) {
+        print_out("epd file not found!\n");
+        return Flow::next;
+    }
+    print_epd_header();
+    char line[LINE_SIZE];
+    int counter = 0;
+    int line_number = 0;
+    while (read_epd_line(f, line) && search_epd_position(line, ++line_number, counter)) {
+    }
+    std::fclose(f);
+    if (driver_state.quit_requested) return Flow::stop;
+    set_start_position(game_searcher);
+    // The game now stands at the start position, set up afresh.
+    driver_state.history_start = game_searcher.hply;
+    if (driver_state.search_request != SearchRequest::none) return take_search_request(c);
+    return Flow::next;
+}
