@@ -5,9 +5,9 @@
 #include "board/searcher.h"
 
 // Lists the legal moves of s's position in stack[0] (generation order) and sets egbb_root.
-// With the bitbases scoring the root, the moves carry their bitbase scores, moves that throw
-// away more than 1000 are left out, the list is sorted, and it is cut to its best move when
-// that one does not win.
+// With the bitbases scoring the root (at most five men), the moves carry their bitbase scores,
+// moves that throw away more than 1000 are left out, the list is sorted, and it is cut to its
+// best move when that one does not win.
 void list_root_moves(Searcher& s);
 
 // Scores every root move by a quiescence search of the position after it and sorts the list.
