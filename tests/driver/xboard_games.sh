@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Real games in xboard under Xvfb at 10 s + 0.1 s against Debian engines: one against fairymax,
-# two against phalanx with both engines pondering (fairymax's own pondering stalls): every game must end with a proper result, without a time loss, an illegal move, a crash
+# Real games in xboard under Xvfb at 10 s + 0.1 s against Debian engines: one against hoichess,
+# two against phalanx with both engines pondering (fairymax is left out: under xboard it now and
+# then quits in mid-game, which would make the test fail for nothing of ours): every game must end with a proper result, without a time loss, an illegal move, a crash
 # or a false claim by tavorin (scripts/match.sh -check reads the saved PGN for that).
 #   bash tests/driver/xboard_games.sh PATH-TO-TAVORIN
 set -uo pipefail
@@ -9,7 +10,8 @@ engine="$1"
 out="$(mktemp -d /tmp/tavorin_xboard_games_XXXXXX)"
 trap 'rm -rf "$out"' EXIT
 status=0
-bash "$root/scripts/match.sh" -engine "$engine" -n 1 -tc 0:10 -inc 0.1 -pgn "$out/plain.pgn" -check ||
+bash "$root/scripts/match.sh" -engine "$engine" -n 1 -tc 0:10 -inc 0.1 -opp "hoichess -x" \
+    -pgn "$out/plain.pgn" -check ||
     status=1
 bash "$root/scripts/match.sh" -engine "$engine" -n 2 -tc 0:10 -inc 0.1 -ponder -opp "phalanx -l-" \
     -pgn "$out/ponder.pgn" -check || status=1
