@@ -141,6 +141,14 @@ END {
     exit bad > 0
 }' "$work/games.txt"
 faults=$?
+# tavorin's clock as xboard sent it before each of its moves ("time", centiseconds; tavorin is
+# the first engine): how close it came to its flag, and what it kept at the end of games.
+awk '/>first : new/ { if (n) { games++; kept += last } n = 0 }
+/>first : time / { n++; moves++; last = $5; if (low == "" || $5 < low) low = $5 }
+END {
+    if (n) { games++; kept += last }
+    if (moves) printf "tavorin clock: lowest %.2f s before a move, %.2f s left at the end of a game on average (%d moves)\n", low / 100, kept / games / 100, moves
+}' "$work/xboard.debug" 2>/dev/null
 echo "games: $pgn (xboard's conversation with the engines: ${pgn%.pgn}.debug)"
 if [ "$faults" -ne 0 ] && [ "$check" = 1 ]; then
     exit 1
