@@ -59,7 +59,7 @@ TEST(BookCommands, BuildThenMergeWriteBooks) {
         "[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 1-0\n\n[Result \"1/2-1/2\"]\n\n1. d4 d5 1/2-1/2\n");
     dir.write("tavorin.ini", transcript::QUICK_INI);
     const std::string out = dir.run(
-                                   "e2e4\nbuild games.pgn out.dat 100 10 both\nd\n"
+                                   "force\ne2e4\nbuild games.pgn out.dat 100 10 both\nd\n"
                                    "merge out.dat out.dat twice.dat 1 0.5\nquit\n")
                                 .out;
     // The build replays its games on the game position, which then starts afresh.

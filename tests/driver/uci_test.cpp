@@ -166,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PonderhitPlaysOnUnderTheClock",
              "position startpos moves e2e4 e7e5\ngo ponder wtime 2000 btime 2000\nponderhit\n"
              "isready\n",
-             {"bestmove *", "readyok"}},
+             // The search reads both lines at its first poll and answers isready at once.
+             {"readyok", "bestmove *"}},
         Case{"StopDuringPonder",
              "position startpos moves e2e4 e7e5\ngo ponder wtime 2000 btime 2000\nstop\n",
              {"bestmove *"}},
@@ -200,7 +201,9 @@ TEST(Uci, OnlyAFirstLineStartsIt) {
 
 TEST(Uci, ThinkingLinesAreInfoLines) {
     engine_run::EngineDir dir;
-    const engine_run::Result r = dir.run("uci\nposition startpos\ngo depth 3\nquit\n");
+    // Without "quit" (which the search would read and obey): the input ends, the search
+    // finishes and answers.
+    const engine_run::Result r = dir.run("uci\nposition startpos\ngo depth 3\n");
     bool bestmove = false;
     for (const std::string& line : r.lines()) {
         if (line.rfind("bestmove ", 0) == 0) bestmove = true;
