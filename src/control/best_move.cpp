@@ -149,6 +149,9 @@ void deepen(Searcher& s, EasyMove& easy) {
     search_control.fail_low_count = 0;
     Window w{r.scores[0] - FIRST_WINDOW, r.scores[0] + FIRST_WINDOW, FIRST_DELTA};
     int previous_score = 0;
+    // A depth limit given during the search ("sd") can shorten it; one cleared meanwhile ("st"
+    // and "level" restore the no-limit marker) must not turn it into a search without end.
+    std::int32_t depth_limit = chess_clock.max_depth;
     for (;;) {
         std::int32_t& depth = search_control.search_depth;
         depth += 1;
@@ -174,7 +177,8 @@ void deepen(Searcher& s, EasyMove& easy) {
         next_window(w, score);
         poll_input(s);
         previous_score = search_control.last_root_score;
-        if (search_control.search_depth >= chess_clock.max_depth) return;
+        depth_limit = std::min(depth_limit, chess_clock.max_depth);
+        if (search_control.search_depth >= depth_limit) return;
     }
 }
 

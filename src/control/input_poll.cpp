@@ -3,6 +3,7 @@
 #include <sys/select.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "control/chess_clock.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr std::int32_t MIN_POLL_INTERVAL = 5000;
 constexpr std::int32_t MAX_POLL_INTERVAL = 100000;
+constexpr std::int32_t PONDER_CLOCK_SHARE = 32;  // of the engine's clock, between polls
 
 // Lines read during a search, one at a time; the interpreter keeps pointers into it only
 // while it runs the line.
@@ -32,6 +34,23 @@ bool run_pending_lines() {
         if (!execute_input(poll_tokens)) return false;
     }
     return true;
+}
+
+// How soon the next poll must come, in ms: about every 100 ms, but no later than the limit
+// that stops a timed search, and while pondering soon enough that noticing the opponent's
+// move costs the engine little of its own clock (at fast time controls a late poll would
+// spend more than the increment brings).
+std::int32_t poll_window(std::int32_t elapsed) {
+    std::int64_t window = POLL_WINDOW_MS;
+    if (!chess_clock.infinite) {
+        std::int64_t limit = chess_clock.max_time;
+        if (search_control.fail_low_count == 0)
+            limit = std::min<std::int64_t>(limit, chess_clock.search_time);
+        window = std::min(window, limit - elapsed);
+    } else if (chess_clock.ponder_phase) {
+        window = std::min<std::int64_t>(window, chess_clock.engine_time / PONDER_CLOCK_SHARE);
+    }
+    return static_cast<std::int32_t>(std::max<std::int64_t>(window, 0));
 }
 
 bool time_is_up(std::int32_t elapsed) {
@@ -56,13 +75,18 @@ bool input_available() {
     return ::select(STDIN_FILENO + 1, &read_set, nullptr, nullptr, &no_wait) > 0;
 }
 
-std::int32_t poll_interval_for(std::uint64_t nodes, std::int32_t elapsed, int active_slots) {
+std::int32_t poll_interval_for(std::uint64_t nodes, std::int32_t elapsed, int active_slots,
+                               std::int32_t window_ms) {
     // Nodes per 100 ms, in single precision as the rate needs no more.
     float rate = static_cast<float>(nodes) / (static_cast<float>(elapsed) / 100.0f);
     if (!(rate > 0.0f)) rate = 0.0f;  // a clock that went back, or nothing searched yet
     if (rate > 4.0e9f) rate = 4.0e9f;
     std::uint32_t per_slot = static_cast<std::uint32_t>(rate);
     if (active_slots > 1) per_slot /= static_cast<std::uint32_t>(active_slots);
+    if (window_ms < POLL_WINDOW_MS)
+        per_slot = static_cast<std::uint32_t>(static_cast<std::uint64_t>(per_slot) *
+                                              static_cast<std::uint64_t>(std::max(window_ms, 0)) /
+                                              POLL_WINDOW_MS);
     if (per_slot <= MIN_POLL_INTERVAL) return MIN_POLL_INTERVAL;
     if (per_slot >= MAX_POLL_INTERVAL) return MAX_POLL_INTERVAL;
     return static_cast<std::int32_t>(per_slot);
@@ -71,7 +95,8 @@ std::int32_t poll_interval_for(std::uint64_t nodes, std::int32_t elapsed, int ac
 void poll_input(Searcher& s) {
     const std::int32_t elapsed = now_ms() - search_control.search_start;
     if (elapsed != 0)
-        search_control.poll_interval = poll_interval_for(s.nodes, elapsed, n_processors);
+        search_control.poll_interval =
+            poll_interval_for(s.nodes, elapsed, n_processors, poll_window(elapsed));
     if (!run_pending_lines()) {
         search_control.abort_search = true;
         return;

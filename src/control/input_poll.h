@@ -12,10 +12,14 @@
 // without a time limit stops.
 [[nodiscard]] bool input_has_ended();
 
-// Nodes between two polls for a node rate measured over elapsed ms: about ten polls a second
-// per thread, never fewer than 5000 nor more than 100000 nodes apart.
+inline constexpr std::int32_t POLL_WINDOW_MS = 100;
+
+// Nodes between two polls for a node rate measured over elapsed ms: the nodes each thread
+// searches in window_ms (at most 100 ms: about ten polls a second), never fewer than 5000 nor
+// more than 100000.
 [[nodiscard]] std::int32_t poll_interval_for(std::uint64_t nodes, std::int32_t elapsed,
-                                             int active_slots);
+                                             int active_slots,
+                                             std::int32_t window_ms = POLL_WINDOW_MS);
 
 // Called by the search on the Searcher slot 0 works on, every poll_interval nodes, and by the
 // driver after each iteration: adapts poll_interval, runs every pending input line through

@@ -92,6 +92,14 @@ TEST(DepthLimit, SdSixEndsWithTheSixthIteration) {
     EXPECT_EQ(count_prefix(out, "move "), 1);
 }
 
+// "st" read during the search clears the depth limit for later searches; the running one still
+// ends at its depth (its time limit is the depth search's none).
+TEST(DepthLimit, ClearedDuringTheSearchStillEndsIt) {
+    const Lines out = run_engine("new\nsd 4\ngo\nst 0\n");
+    EXPECT_EQ(deepest(out), 4) << dump(out);
+    EXPECT_EQ(count_prefix(out, "move "), 1);
+}
+
 // The iterations start at two plies.
 TEST(DepthLimit, SdOneStillCompletesTwoPlies) {
     const Lines out = run_engine("new\nsd 1\ngo\n");
