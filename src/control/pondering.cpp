@@ -60,7 +60,7 @@ PonderOutcome ponder_after_move() {
     Searcher& root = root_searcher();
     copy_position(root, game_searcher);
     do_game_move(root, prediction);
-    const GamePosition searched{root.hash_key, root.hply};
+    const GamePosition searched = position_of(root);
     const Move m = search_root_position();
     if (driver_state.quit_requested) return PonderOutcome{PonderNext::stop};
     // A ponder hit turned the search into the engine's own timed search.

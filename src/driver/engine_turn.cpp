@@ -97,16 +97,19 @@ Move search_game_position() {
     return search_root_position();
 }
 
+GamePosition position_of(const Searcher& s) {
+    return GamePosition{s.hash_key, s.hply, s.player};
+}
+
 GamePosition current_game_position() {
-    return GamePosition{game_searcher.hash_key, game_searcher.hply};
+    return position_of(game_searcher);
 }
 
 bool play_engine_move(Move m, GamePosition searched) {
     if (driver_state.engine_side != game_searcher.player || m == NO_MOVE) return false;
     // Commands that arrived during the search may have changed the game ("undo", "setboard"):
     // the move belongs to the searched position only.
-    const GamePosition now = current_game_position();
-    if (now.key != searched.key || now.hply != searched.hply) return false;
+    if (!(current_game_position() == searched)) return false;
     do_game_move(game_searcher, m);
     if (resigns()) return false;
     note_result_after_move();

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/move.h"
+#include "board/searcher.h"
 #include "board/types.h"
 #include "driver/command_context.h"
 
@@ -21,11 +22,15 @@ inline constexpr int MAX_GAME_HPLY = MAX_HISTORY - MAX_PLY - 2;
 // Copies the game position into the root Searcher and searches it.
 [[nodiscard]] Move search_game_position();
 
-// What identifies the game position a search was started on.
+// What identifies the game position a search was started on. The key leaves out the side to
+// move (the table is split by it), and "mirror" can give the same placement to the other side.
 struct GamePosition {
     std::uint64_t key;
     int hply;
+    int player;
+    [[nodiscard]] bool operator==(const GamePosition&) const = default;
 };
+[[nodiscard]] GamePosition position_of(const Searcher& s);
 [[nodiscard]] GamePosition current_game_position();
 
 // Plays and announces a move found for the searched position, unless the game has moved on

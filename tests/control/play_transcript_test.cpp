@@ -100,6 +100,13 @@ TEST(DepthLimit, ClearedDuringTheSearchStillEndsIt) {
     EXPECT_EQ(count_prefix(out, "move "), 1);
 }
 
+// "mirror" during the search gives the same placement and key to the other side: the move
+// found is not made on it.
+TEST(GameMovedOn, MirrorDuringTheSearchDropsTheMove) {
+    const Lines out = run_engine("new\nsd 3\ngo\nmirror\ngo\n");
+    EXPECT_EQ(count_prefix(out, "move "), 0) << dump(out);
+}
+
 // The iterations start at two plies.
 TEST(DepthLimit, SdOneStillCompletesTwoPlies) {
     const Lines out = run_engine("new\nsd 1\ngo\n");
