@@ -54,8 +54,11 @@ std::int32_t poll_window(std::int32_t elapsed) {
 }
 
 bool time_is_up(std::int32_t elapsed) {
-    // Nothing can end a search without a time limit once the input is gone.
-    if (chess_clock.infinite) return input_has_ended();
+    // Once the input is gone no move can end the pondering, and nothing ends an analysis
+    // without a depth limit; one with a depth limit runs to it (its output is still read).
+    if (chess_clock.infinite)
+        return input_has_ended() &&
+               (chess_clock.ponder_phase || chess_clock.max_depth >= NO_DEPTH_LIMIT);
     if (elapsed >= chess_clock.max_time) return true;
     return search_control.fail_low_count == 0 && elapsed >= chess_clock.search_time;
 }

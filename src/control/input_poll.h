@@ -8,8 +8,8 @@
 // True when a read of standard input would not block (a line, or the end of input).
 [[nodiscard]] bool input_available();
 
-// True once standard input has ended (or failed): a timed search then runs to its end, one
-// without a time limit stops.
+// True once standard input has ended (or failed): a timed search or an analysis with a depth
+// limit then runs to its end, pondering and an analysis without a depth limit stop.
 [[nodiscard]] bool input_has_ended();
 
 inline constexpr std::int32_t POLL_WINDOW_MS = 100;

@@ -81,7 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
         TimeLineCase{"DepthAfterFixedTime", "new\nst 5\nsd 6\ngo\n", "[sd = 6 , hply = 0]"},
         // The front end's clock is gone: the engine still answers at once with a legal move.
         TimeLineCase{"NegativeClock", "new\nlevel 0 1 0\ntime -300\ngo\n",
-                     "[st = -104ms, mt = -525ms , hply = 0 , moves_left 40]"}),
+                     "[st = -104ms, mt = -525ms , hply = 0 , moves_left 40]"},
+        TimeLineCase{"ZeroClock", "new\nlevel 0 1 0\ntime 0\ngo\n",
+                     "[st = 0ms, mt = 0ms , hply = 0 , moves_left 40]"},
+        // The increment alone would allow a search, but the hard limit is still none.
+        TimeLineCase{"ZeroClockWithIncrement", "new\nlevel 0 0 1\ntime 0\ngo\n",
+                     "[st = 2000ms, mt = 0ms , hply = 0 , moves_left 35]"}),
     [](const ::testing::TestParamInfo<TimeLineCase>& info) {
         return std::string(info.param.name);
     });
@@ -147,6 +152,41 @@ TEST(EndOfInput, TheSearchFinishes) {
     const Lines out = run_engine("new\nst 1\ngo\n");
     EXPECT_EQ(count_prefix(out, "move "), 1) << dump(out);
 }
+
+// Input that ends during a search without a time limit: pondering and an analysis without a
+// depth limit stop (nothing else could end them) and the program ends instead of hanging; an
+// analysis with a depth limit runs to it first.
+struct UntimedCase {
+    const char* name;
+    const char* input;
+    const char* wanted;  // the start of a line that must come
+    int depth;           // the deepest iteration wanted, 0 for any
+};
+
+void PrintTo(const UntimedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EndOfInputUntimed : public ::testing::TestWithParam<UntimedCase> {};
+
+TEST_P(EndOfInputUntimed, EndsTheSearchAndTheProgram) {
+    EngineDir dir;
+    const engine_run::Result r = dir.run(GetParam().input);
+    const Lines out = lines_of(r.out);
+    EXPECT_EQ(r.status, 0) << dump(out);
+    EXPECT_EQ(count_prefix(out, GetParam().wanted), 1) << dump(out);
+    if (GetParam().depth != 0) {
+        EXPECT_EQ(deepest(out), GetParam().depth) << dump(out);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndOfInputUntimed,
+    ::testing::Values(UntimedCase{"Analysis", "new\nanalyze\n", "nodes = ", 0},
+                      UntimedCase{"AnalysisToADepth", "new\nsd 5\nanalyze\n", "nodes = ", 5},
+                      UntimedCase{"Pondering", "hard\nnew\nsd 3\ne2e4\n", "pondering after move [",
+                                  0}),
+    [](const ::testing::TestParamInfo<UntimedCase>& info) { return std::string(info.param.name); });
 
 // The commands after it wait for the run (a session: with the whole input at once, the first
 // search would read and run them).
