@@ -232,4 +232,86 @@ TEST(Requests, AnalyzeDuringTheEnginesSearch) {
     for (const std::string& l : e.lines()) EXPECT_NE(l.rfind("move ", 0), 0u) << seen(e);
 }
 
+// Pondering with a clock: on a hit the engine's own clock is divided as for a normal move
+// (6000 ms left: 4500 ms after the margin, a 40th of it), not a quarter of it as while it looked
+// for a move to ponder on; the clock sent before the move is read during the pondering.
+TEST(Pondering, HitTakesTheTimeOfANormalMove) {
+    Session e;
+    e.send("hard");
+    e.send("new");
+    e.send("level 0 1 0");
+    e.send("time 600");
+    e.send("e2e4");
+    const std::string pondering = e.wait_for_prefix("pondering after move [");
+    ASSERT_NE(pondering, "") << seen(e);
+    e.send("time 600");
+    e.send("otim 500");
+    e.send(coordinate_of(predicted_of(pondering)));
+    ASSERT_NE(e.wait_for_prefix("ponder hit"), "") << seen(e);
+    EXPECT_EQ(e.wait_for_prefix("[st = "), "[st = 112ms, mt = 1125ms , hply = 3 , moves_left 40]")
+        << seen(e);
+    EXPECT_NE(e.wait_for_prefix("move "), "") << seen(e);
+}
+
+// The engine's only move leaves no variation to take a prediction from: a short search of the
+// opponent's position finds the move to ponder on.
+TEST(Pondering, WithoutAVariationASearchFindsTheMoveToPonderOn) {
+    Session e;
+    e.send("hard");
+    e.send("st 1");
+    e.send("setboard 7r/8/8/8/8/8/2k5/K7 w - - 0 1");
+    e.send("go");
+    ASSERT_NE(e.wait_for_prefix("move a1a2"), "") << seen(e);
+    ASSERT_NE(e.wait_for_prefix("Pondering for opponent's move ..."), "") << seen(e);
+    ASSERT_NE(e.wait_for_prefix("[st = 1000ms, mt = 1000ms , hply = 1]"), "") << seen(e);
+    EXPECT_NE(e.wait_for_prefix("pondering after move ["), "") << seen(e);
+}
+
+// "go" while the engine searches its own move: that search goes on and nothing else starts,
+// so "?" brings the one move and no second time line follows.
+TEST(Requests, GoDuringTheEnginesSearchStartsNoOther) {
+    Session e;
+    e.send("new");
+    e.send("st 60");
+    e.send("go");
+    ASSERT_NE(e.wait_for(is_thinking), "") << seen(e);
+    e.send("go");
+    e.send("?");
+    ASSERT_NE(e.wait_for_prefix("move "), "") << seen(e);
+    e.send("name after");
+    ASSERT_NE(e.wait_for_prefix("Hello after!"), "") << seen(e);
+    int time_lines = 0, moves = 0;
+    for (const std::string& l : e.lines()) {
+        time_lines += l.rfind("[st = ", 0) == 0;
+        moves += l.rfind("move ", 0) == 0;
+    }
+    EXPECT_EQ(time_lines, 1) << seen(e);
+    EXPECT_EQ(moves, 1) << seen(e);
+}
+
+class DuringAnalysis : public ::testing::TestWithParam<const char*> {};
+
+// "go" or "analyze" during an analysis neither stops nor restarts it: the one statistics block
+// comes with "exit", and no move is played.
+TEST_P(DuringAnalysis, ARequestKeepsTheRunningAnalysis) {
+    Session e;
+    e.send("new");
+    e.send("analyze");
+    ASSERT_NE(e.wait_for(is_thinking), "") << seen(e);
+    e.send(GetParam());
+    e.send(".");
+    ASSERT_NE(e.wait_for_prefix("stat01: "), "") << seen(e);
+    e.send("exit");
+    e.send("name after");
+    ASSERT_NE(e.wait_for_prefix("Hello after!"), "") << seen(e);
+    int statistics = 0;
+    for (const std::string& l : e.lines()) {
+        statistics += l.rfind("nodes = ", 0) == 0;
+        EXPECT_NE(l.rfind("move ", 0), 0u) << seen(e);
+    }
+    EXPECT_EQ(statistics, 1) << seen(e);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, DuringAnalysis, ::testing::Values("go", "analyze"));
+
 }  // namespace

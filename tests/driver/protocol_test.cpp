@@ -146,19 +146,32 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EngineMoveStalemates",
              "setboard 6B1/8/8/8/4R3/k7/1p6/K7 w - - 0 1\ngo\n",
              {"offer draw", "move a1b1", "1/2-1/2 {Stalemate}"}},
+        // The engine's only move takes the last black piece: a draw by material.
+        Case{"EngineMoveLeavesTooLittleMaterial",
+             "setboard 7N/8/8/8/8/8/r1k5/K7 w - - 0 1\ngo\n",
+             {"offer draw", "move a1a2", "1/2-1/2 {Draw by insufficent material}"}},
+        // The engine's only move is the hundredth half-move without a capture or pawn move.
+        Case{"EngineMoveReachesFiftyMoves",
+             "setboard 7r/8/8/8/8/8/2k5/K7 w - - 99 80\ngo\n",
+             {"offer draw", "move a1a2", "1/2-1/2 {Draw by fifty move rule}"}},
+        // A mate is claimed, and no draw is offered.
+        Case{"EngineMates",
+             "setboard 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1\ngo\n",
+             {"move d1d8", "1-0 {White mates}"}},
         Case{"NoMoveOnceTheGameIsOver",
              "setboard 4k3/8/8/8/8/8/8/3NK3 w - - 0 1\ngo\ngo\n",
              {"1/2-1/2 {Draw by insufficent material}"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // The engine's answers to "go", each awaited before the next line goes (with all input at
-// once, the first search would read and run the rest).
-Lines answers_to_repeated_go(const std::string& setup, int times) {
+// once, the first search would read and run the rest); before_each[i] is sent before the
+// i-th "go".
+Lines answers_to_go(const std::string& setup, const std::vector<std::string>& before_each) {
     engine_session::Session e(transcript::QUICK_INI);
     e.send(setup);
     Lines answers;
-    for (int i = 0; i < times; ++i) {
-        if (i > 0) e.send("undo");
+    for (const std::string& before : before_each) {
+        if (!before.empty()) e.send(before);
         e.send("go");
         answers.push_back(e.wait_for(
             [](const std::string& l) { return l.rfind("move ", 0) == 0 || l == "resign"; }));
@@ -166,10 +179,27 @@ Lines answers_to_repeated_go(const std::string& setup, int times) {
     return answers;
 }
 
+// The same move searched again and again: each "go" after the first takes it back first.
+Lines answers_to_repeated_go(const std::string& setup, int times) {
+    std::vector<std::string> before(static_cast<std::size_t>(times), "undo");
+    if (times > 0) before[0] = "";
+    return answers_to_go(setup, before);
+}
+
 // Three engine moves in a row scored below the threshold resign; the fourth is announced.
 TEST(Resignation, ThirdLosingMoveResignsAndTheFourthIsPlayed) {
     const Lines lines = answers_to_repeated_go("setboard 4k3/8/8/8/8/8/8/QQ2K3 b - - 0 1", 4);
     EXPECT_TRUE(conversation_is({"move *", "move *", "resign", "move *"}, lines));
+}
+
+// The count is of moves in a row: a move not scored below the threshold (here, for one move,
+// a threshold beyond every score) starts it again, so the third losing move after it resigns.
+TEST(Resignation, AMoveAboveTheThresholdStartsTheCountAgain) {
+    const Lines lines =
+        answers_to_go("setboard 4k3/8/8/8/8/8/8/QQ2K3 b - - 0 1",
+                      {"", "undo", "undo resign 30000", "undo resign 600", "undo", "undo"});
+    EXPECT_TRUE(
+        conversation_is({"move *", "move *", "move *", "move *", "move *", "resign"}, lines));
 }
 
 TEST(Resignation, AThresholdAboveTheLossNeverResigns) {
