@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Real games in xboard under Xvfb at 10 s + 0.1 s against Debian engines: one against hoichess,
 # two against phalanx with both engines pondering (fairymax is left out: under xboard it now and
-# then quits in mid-game, which would make the test fail for nothing of ours): every game must end with a proper result, without a time loss, an illegal move, a crash
-# or a false claim by tavorin (scripts/match.sh -check reads the saved PGN for that).
+# then quits in mid-game, which would make the test fail for nothing of ours). Every game must
+# end with a proper result, without a time loss, an illegal move, a crash or a false claim by
+# tavorin (scripts/match.sh -check reads the saved PGN for that).
 #   bash tests/driver/xboard_games.sh PATH-TO-TAVORIN
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
