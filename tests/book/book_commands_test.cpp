@@ -89,4 +89,29 @@ TEST(BookCommands, BuildColourWordsAndMissingArguments) {
     EXPECT_EQ(lines[lines.size() - 2], "Error (missing argument): build");
 }
 
+// Tables larger than the memory the program may have: an error line, no book, and the program
+// goes on (the next build, of a size that fits, is written).
+TEST(BookCommands, TablesThatCannotBeHadAreAnErrorAndNoBook) {
+#ifdef TAVORIN_SANITIZED
+    GTEST_SKIP() << "a sanitized program does not run under a memory limit";
+#endif
+    engine_run::EngineDir dir;
+    dir.write("games.pgn", "[Result \"1-0\"]\n1. e4 e5 1-0\n");
+    dir.write("tavorin.ini", transcript::QUICK_INI);
+    dir.write("in.txt",
+              "build games.pgn big.dat 200000000 10 both\nbuild games.pgn small.dat 10 10 both\n"
+              "quit\n");
+    const std::string command = "cd " + engine_run::quoted(dir.path().string()) +
+                                " && ulimit -v 1677721 && " + engine_run::quoted(TAVORIN_BINARY) +
+                                " < in.txt > out.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string out = dir.read("out.txt");
+    EXPECT_NE(out.find("Error (out of memory): no room for 200000000 book entries\n"),
+              std::string::npos)
+        << out;
+    EXPECT_FALSE(book_test::file_exists(dir.path() / "big.dat"));
+    EXPECT_EQ(book_test::read_image(dir.read("small.dat")).white_count, 1u);
+    EXPECT_NE(out.find("Finished\nBye Bye\n"), std::string::npos) << out;
+}
+
 }  // namespace

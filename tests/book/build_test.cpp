@@ -147,7 +147,8 @@ TEST(BuildBook, AnnotationsScaleTheLearnWeight) {
 
 TEST(BuildBook, IllegalMoveStopsTheBuildWithoutABook) {
     const char* const pgns[] = {
-        "[Result \"1-0\"]\n\n1. e4 e5\n2. Ke3 Nc6 1-0\n",
+        // The message names the move without its annotation.
+        "[Result \"1-0\"]\n\n1. e4 e5\n2. Ke3?! Nc6 1-0\n",
         // Moves of a game without a result are read all the same.
         "[Result \"1-0\"]\n1. e4 1-0\n[Result \"*\"]\n1. e4 e5\n2. Ke3 *\n",
     };

@@ -25,6 +25,8 @@ const SanCase san_cases[] = {
     {"4k3/8/8/8/8/2n5/1P1B4/4K3 w - - 0 1", "xc3", "b2xc3"},
     {"r3k3/8/8/8/8/8/8/1N1NK3 w - - 0 1", "Nbc3", "Nb1-c3"},
     {"r3k3/8/8/8/8/8/8/1N1NK3 w - - 0 1", "Ndc3", "Nd1-c3"},
+    {"rnbqkb1r/ppp1pppp/5n2/3p4/3P4/8/PPP1PPPP/RNBQKBNR b KQkq - 0 1", "Nbd7", "Nb8-d7"},
+    {"rnbqkb1r/ppp1pppp/5n2/3p4/3P4/8/PPP1PPPP/RNBQKBNR b KQkq - 0 1", "Nfd7", "Nf6-d7"},
     {"r1bqkb1r/pppppppp/2n2n2/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1", "Nbd7", ""},
     {"r1bqkb1r/pppppppp/8/1n3n2/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1", "Nbd4", "Nb5-d4"},
     {"r1bqkb1r/pppppppp/8/1n3n2/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1", "Nfd4", "Nf5-d4"},
