@@ -215,12 +215,18 @@ def stop_engines(engines, referee):
     referee.quit()
 
 
-def games_in(name):
+def games_done(name, worker):
+    """How far a stopped run of this worker got: one past the last game it wrote (games lost to a
+    failed engine leave gaps, so counting the games would play some openings twice)."""
+    last = 0
     try:
         with open(name) as f:
-            return sum(line.startswith("[Result ") for line in f)
+            for line in f:
+                if line.startswith("[Round "):
+                    last = max(last, int(line.split('"')[1]) - worker * 100000)
     except OSError:
-        return 0
+        pass
+    return last
 
 
 def main():
@@ -228,7 +234,7 @@ def main():
     rng = random.Random(1000 + worker)
     lines = eco_lines()
     mine = [l for i, l in enumerate(lines) if i % workers == worker]
-    done = games_in(out_name)  # a run that was stopped goes on where it stood
+    done = games_done(out_name, worker)  # a run that was stopped goes on where it stood
     engines, referee = start_engines()
     with open(out_name, "a") as out:
         for g in range(games):
