@@ -40,14 +40,27 @@ endif()
 # The bitbase library, and the book and the 3/4-men tables that scripts/play.sh makes in run/
 # (bash scripts/play.sh quit, then cpack): whatever of them is there when installing is taken.
 # Only 3- and 4-men tables are installed (kxk, kxyk, kxky), even when 5-men ones are beside them.
+# TAVORIN_PACKAGE_DATA in the environment of cmake --install or cpack names another directory
+# for one run (the installation tests package a book and tables of their own that way).
 set(TAVORIN_PACKAGE_DATA ${CMAKE_SOURCE_DIR}/run CACHE PATH
   "Directory whose book.dat and egbb/ tables the installation takes")
 if(TARGET endtbl)
   install(TARGETS endtbl LIBRARY DESTINATION ${TAVORIN_DATA_DIR}/egbb)
 endif()
-install(FILES ${TAVORIN_PACKAGE_DATA}/book.dat DESTINATION ${TAVORIN_DATA_DIR} OPTIONAL)
-install(DIRECTORY ${TAVORIN_PACKAGE_DATA}/egbb/ DESTINATION ${TAVORIN_DATA_DIR}/egbb OPTIONAL
-  FILES_MATCHING REGEX "/k[qrbnp]([qrbnp]k|k[qrbnp]?)\\.tvb$")
+install(CODE "set(tavorin_data \"${TAVORIN_PACKAGE_DATA}\")
+set(tavorin_share \"\${CMAKE_INSTALL_PREFIX}/${TAVORIN_DATA_DIR}\")")
+install(CODE [[
+if(NOT "$ENV{TAVORIN_PACKAGE_DATA}" STREQUAL "")
+  set(tavorin_data "$ENV{TAVORIN_PACKAGE_DATA}")
+endif()
+if(EXISTS "${tavorin_data}/book.dat")
+  file(INSTALL DESTINATION "${tavorin_share}" TYPE FILE FILES "${tavorin_data}/book.dat")
+endif()
+if(IS_DIRECTORY "${tavorin_data}/egbb")
+  file(INSTALL DESTINATION "${tavorin_share}/egbb" TYPE DIRECTORY FILES "${tavorin_data}/egbb/"
+    FILES_MATCHING REGEX "/k[qrbnp]([qrbnp]k|k[qrbnp]?)\\.tvb$")
+endif()
+]])
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavorin)

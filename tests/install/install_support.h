@@ -60,17 +60,63 @@ class ScratchDir {
     fs::path dir_;
 };
 
-// Makes the package of this build tree in dir and returns its path (empty on failure, with the
-// reason in *log). Runs of CPack in one build tree are serialised: they share its install files.
+// The tables the package is made with: those the bitbase tests make in the build tree.
+inline const std::vector<std::string>& packaged_tables() {
+    static const std::vector<std::string> tables = {"kqk.tvb", "krk.tvb", "kpk.tvb", "kbnk.tvb",
+                                                    "knnk.tvb"};
+    return tables;
+}
+
+// Stand-ins for 5-men tables beside them, which the package must leave out.
+inline const std::vector<std::string>& five_men_tables() {
+    static const std::vector<std::string> tables = {"krpkr.tvb", "kqrkq.tvb"};
+    return tables;
+}
+
+// What the package takes its book and tables from, made in dir/data: the book built by the
+// engine from the shipped games, the build tree's tables and the 5-men stand-ins. Empty on
+// failure, with the reason in *log.
+inline fs::path make_package_data(const fs::path& dir, std::string* log) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data / "egbb");
+    for (const std::string& table : packaged_tables()) {
+        std::error_code error;
+        fs::copy_file(fs::path(TAVORIN_EGBB_DIR) / table, data / "egbb" / table, error);
+        if (error) {
+            *log = "no table " + table + " in " TAVORIN_EGBB_DIR ": " + error.message();
+            return {};
+        }
+    }
+    for (const std::string& table : five_men_tables()) write_file(data / "egbb" / table, "5 men");
+    write_file(data / "tavorin.ini", "");
+    const fs::path games = fs::path(TAVORIN_SOURCE_DIR) / "book/games.pgn.gz";
+    const Shell r = sh("cd " + shq(data.string()) + " && gzip -dc " + shq(games.string()) +
+                           " > games.pgn && " + shq(TAVORIN_BINARY) +
+                           " build games.pgn book.dat 400000 21 both quit && rm games.pgn",
+                       dir);
+    if (r.status != 0 || !fs::exists(data / "book.dat")) {
+        *log = "the book was not built:\n" + r.out;
+        return {};
+    }
+    fs::remove(data / "tavorin.ini");
+    return data;
+}
+
+// Makes the package of this build tree, with the book and tables of make_package_data, in dir
+// and returns its path (empty on failure, with the reason in *log). Runs of CPack in one build
+// tree are serialised: they share its install files.
 inline fs::path make_package(const fs::path& dir, std::string* log) {
+    const fs::path data = make_package_data(dir, log);
+    if (data.empty()) return {};
     const fs::path build = TAVORIN_BUILD_DIR;
     const std::string lock = shq((build / "package.lock").string());
-    const Shell r = sh("flock " + lock + " cpack --config " +
-                           shq((build / "CPackConfig.cmake").string()) + " -B " + shq(dir.string()),
+    const Shell r = sh("flock " + lock + " env TAVORIN_PACKAGE_DATA=" + shq(data.string()) +
+                           " cpack --config " + shq((build / "CPackConfig.cmake").string()) +
+                           " -B " + shq((dir / "package").string()),
                        dir);
     *log = r.out;
     if (r.status != 0) return {};
-    for (const auto& entry : fs::directory_iterator(dir))
+    for (const auto& entry : fs::directory_iterator(dir / "package"))
         if (entry.path().extension() == ".deb") return entry.path();
     return {};
 }
@@ -87,14 +133,8 @@ inline const std::vector<std::string>& required_files() {
     return files;
 }
 
-// The bitbase library is always part of the package; the book and the 3/4-men tables are
-// whenever the directory the installation takes them from has them.
 inline const char* bitbase_library() {
     return sizeof(void*) == 8 ? "endtbl64.so" : "endtbl.so";
-}
-
-inline bool package_data_has(const std::string& name) {
-    return fs::exists(fs::path(TAVORIN_PACKAGE_DATA) / name);
 }
 
 }  // namespace install

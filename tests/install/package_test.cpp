@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "install/install_support.h"
+#include "support/engine_session.h"
 
 namespace {
 
@@ -71,18 +72,12 @@ TEST_F(Package, ListsEveryInstalledFile) {
     for (const std::string& f : required_files()) EXPECT_TRUE(contains(files, f)) << f;
     const std::string share = "usr/share/games/tavorin/";
     EXPECT_TRUE(contains(files, share + "egbb/" + bitbase_library()));
-    if (package_data_has("book.dat")) {
-        EXPECT_TRUE(contains(files, share + "book.dat"));
-    }
-    // Tables of 3 and 4 men go in; 5-men tables, when made, stay out.
-    for (const std::string table : {"kqk.tvb", "krkp.tvb", "kbnk.tvb"}) {
-        if (package_data_has("egbb/" + table)) {
-            EXPECT_TRUE(contains(files, share + "egbb/" + table)) << table;
-        }
-    }
-    for (const std::string table : {"krpkr.tvb", "kqrkq.tvb"}) {
+    EXPECT_TRUE(contains(files, share + "book.dat"));
+    // Tables of 3 and 4 men go in; 5-men tables beside them stay out.
+    for (const std::string& table : packaged_tables())
+        EXPECT_TRUE(contains(files, share + "egbb/" + table)) << table;
+    for (const std::string& table : five_men_tables())
         EXPECT_FALSE(contains(files, share + "egbb/" + table)) << table;
-    }
 }
 
 TEST_F(Package, DescribesItselfAsAGame) {
@@ -106,24 +101,65 @@ TEST_F(Package, ManualPageReads) {
     EXPECT_NE(r.out.find("XDG_DATA_HOME"), std::string::npos);
 }
 
-// The engine answers through the launcher from any directory, in the user's own directory.
+bool is_result(const std::string& line) {
+    for (const char* r : {"1-0 ", "0-1 ", "1/2-1/2 ", "resign"})
+        if (line.rfind(r, 0) == 0) return true;
+    return false;
+}
+
+// A whole game of the installed engine against itself through the launcher, started from an
+// unrelated directory: it plays from the shared book, and writes into the user's directory.
 TEST_F(Package, PlaysAGameFromTheInstalledFiles) {
-    const fs::path home = scratch_->path() / "home-game";
-    const Shell r =
-        // The input ends during the search, which the engine finishes and answers (lines sent
-        // after the move would be read by the search's first poll).
-        launch("HOME=" + shq(home.string()), "new\nsd 2\ne2e4\n");
-    EXPECT_EQ(r.status, 0) << r.out;
+    const fs::path data = scratch_->path() / "data-game";
+    engine_session::Session engine((root_ / "usr/games/tavorin").string(),
+                                   {"XDG_DATA_HOME=" + data.string()});
+    for (const char* line : {"xboard", "protover 2", "new", "sd 2", "go"}) engine.send(line);
     int moves = 0;
-    for (const std::string& line : engine_run::lines_of(r.out))
-        if (line.rfind("move ", 0) == 0) ++moves;
-    EXPECT_GE(moves, 1) << r.out;
-    const fs::path dir = home / ".local/share/tavorin";
+    std::string result;
+    // Long enough for any game at this depth to end by mate, a draw or resignation.
+    while (moves < 600 && result.empty()) {
+        const std::string line = engine.wait_for(
+            [](const std::string& l) { return l.rfind("move ", 0) == 0 || is_result(l); });
+        if (line.empty()) break;
+        if (is_result(line)) {
+            result = line;
+        } else {
+            ++moves;
+            engine.send("go");  // the engine plays the other side too
+        }
+    }
+    engine.send("quit");
+    EXPECT_TRUE(engine.exited_within(20000));
+    std::string transcript;
+    for (const std::string& line : engine.lines()) transcript += line + "\n";
+    EXPECT_FALSE(result.empty()) << moves << " moves and no result:\n" << transcript;
+    EXPECT_GE(moves, 2) << transcript;
+    EXPECT_TRUE(has_line(transcript, "Bye Bye")) << transcript;
+    // The first move came from the book: its table of candidates was shown.
+    EXPECT_NE(transcript.find("  Move   Played"), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("EgbbProbe not Loaded!"), std::string::npos) << transcript;
+    const fs::path dir = data / "tavorin";
     EXPECT_EQ(read_file(dir / "tavorin.ini"),
               read_file(root_ / "usr/share/games/tavorin/tavorin.ini"));
-    EXPECT_TRUE(fs::exists(dir / "log" / "log000.txt"));
     // The shipped tavorin.ini switches the log on: the game went into the user's log.
-    EXPECT_NE(read_file(dir / "log" / "log000.txt").find("e2e4"), std::string::npos);
+    EXPECT_NE(read_file(dir / "log" / "log000.txt").find(result), std::string::npos);
+}
+
+// The shipped tables answer through the launcher's link to them.
+TEST_F(Package, ProbesTheInstalledBitbases) {
+    const fs::path home = scratch_->path() / "home-bitbases";
+    const Shell r = launch("HOME=" + shq(home.string()),
+                           "setboard 8/8/8/4k3/8/8/8/KQ6 w - - 0 1\nscore\n"
+                           "setboard 8/8/8/4k3/8/8/8/KNN5 w - - 0 1\nscore\nquit\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(fs::is_symlink(home / ".local/share/tavorin/egbb"));
+    const std::vector<std::string> lines = engine_run::lines_of(r.out);
+    std::vector<std::string> scores;
+    for (const std::string& line : lines)
+        if (line.rfind("bitbase_score = ", 0) == 0) scores.push_back(line.substr(16));
+    ASSERT_EQ(scores.size(), 2u) << r.out;
+    EXPECT_GT(std::stoi(scores[0]), 0) << "KQK is won";
+    EXPECT_EQ(scores[1], "0") << "KNNK is drawn";
 }
 
 TEST_F(Package, KeepsTheUsersOwnSettings) {
@@ -179,8 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Launcher, DataHome,
 // dangling, and never in place of the user's own file.
 TEST_F(Package, LinksTheSharedBookUnlessTheUserHasOne) {
     const fs::path share = root_ / "usr/share/games/tavorin";
-    const bool shipped = fs::exists(share / "book.dat");
-    if (!shipped) write_file(share / "book.dat", "stand-in book");
+    ASSERT_TRUE(fs::exists(share / "book.dat"));
     const fs::path home = scratch_->path() / "home-book";
     const fs::path dir = home / ".local/share/tavorin";
     const std::string env = "HOME=" + shq(home.string());
@@ -199,7 +234,6 @@ TEST_F(Package, LinksTheSharedBookUnlessTheUserHasOne) {
     (void)launch(env, "quit\n");
     EXPECT_FALSE(fs::is_symlink(dir / "book.dat"));
     EXPECT_EQ(read_file(dir / "book.dat"), "my own book");
-    if (!shipped) fs::remove(share / "book.dat");
 }
 
 TEST_F(Package, SaysWhyWithoutAnyHome) {

@@ -92,6 +92,16 @@ fs::path log_dir(const std::string& name) {
     return dir;
 }
 
+// Names the screenshots in the test's output; xboard's logs lie beside them.
+void report_screenshots(const fs::path& dir) {
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext == ".png" || ext == ".xwd")
+            std::cout << "screenshot: " << entry.path().string() << "\n";
+    }
+    std::cout << "xboard's logs and settings: " << dir.string() << "\n";
+}
+
 Shell run_session(const fs::path& out, const std::string& mode, const std::string& args) {
     return sh("bash " + shq(SCRIPT.string()) + " " + shq(out.string()) + " " + mode + " " + args,
               out);
@@ -118,7 +128,7 @@ TEST(Xboard, ListsAndPlaysTheInstalledEngine) {
     // The engine xboard started from the installed files answered the handshake.
     const std::string debug = read_file(list / "xboard.debug");
     EXPECT_NE(debug.find("myname=\"Tavorin_2.5\""), std::string::npos) << debug;
-    std::cout << "engine list screenshot and xboard's logs: " << list.string() << "\n";
+    report_screenshots(list);
 
     // A game of the installed engine against itself, at a small depth so that it ends quickly.
     const fs::path game = log_dir("game");
@@ -134,7 +144,14 @@ TEST(Xboard, ListsAndPlaysTheInstalledEngine) {
                 pgn.find("[Result \"0-1\"]") != std::string::npos ||
                 pgn.find("[Result \"1/2-1/2\"]") != std::string::npos)
         << pgn;
-    std::cout << "game screenshot, PGN and xboard's logs: " << game.string() << "\n";
+    // Both engines played from the installed book and tables, in the user's directory.
+    const fs::path logs = game / "data/tavorin/log";
+    for (const char* name : {"log000.txt", "log001.txt"}) {
+        const std::string engine_log = read_file(logs / name);
+        EXPECT_NE(engine_log.find("  Move   Played"), std::string::npos) << name << engine_log;
+        EXPECT_EQ(engine_log.find("EgbbProbe not Loaded!"), std::string::npos) << name;
+    }
+    report_screenshots(game);
 }
 
 // The UCI front end through a real client: xboard drives the engine through Debian's polyglot
@@ -169,7 +186,7 @@ TEST(Xboard, DrivesTheEngineThroughPolyglot) {
     // Every line polyglot read from the engine was UCI.
     const std::string uci_log = read_file(out / "uci" / "log" / "log000.txt");
     EXPECT_NE(uci_log.find("bestmove "), std::string::npos) << uci_log;
-    std::cout << "game screenshot, PGN and xboard's logs: " << out.string() << "\n";
+    report_screenshots(out);
 }
 
 }  // namespace

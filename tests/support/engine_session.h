@@ -23,28 +23,17 @@ using Clock = std::chrono::steady_clock;
 class Session {
    public:
     explicit Session(const std::string& ini = "") {
-        ::signal(SIGPIPE, SIG_IGN);  // an engine that has ended must fail the test, not kill it
         dir_.write("tavorin.ini", ini);
-        int to_engine[2], from_engine[2];
-        if (::pipe(to_engine) != 0 || ::pipe(from_engine) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(to_engine[0], 0);
-            ::dup2(from_engine[1], 1);
-            ::close(to_engine[1]);
-            ::close(from_engine[0]);
-            if (::chdir(dir_.path().c_str()) != 0) ::_exit(127);
-            const std::string threads = std::to_string(test_threads::forced());
-            if (test_threads::forced() != 0)
-                ::execl(TAVORIN_BINARY, "tavorin", "mt", threads.c_str(), nullptr);
-            else
-                ::execl(TAVORIN_BINARY, "tavorin", nullptr);
-            ::_exit(127);
-        }
-        ::close(to_engine[0]);
-        ::close(from_engine[1]);
-        in_ = to_engine[1];
-        out_ = from_engine[0];
+        const std::string threads = std::to_string(test_threads::forced());
+        if (test_threads::forced() != 0)
+            start(TAVORIN_BINARY, {"mt", threads}, dir_.path().string(), {});
+        else
+            start(TAVORIN_BINARY, {}, dir_.path().string(), {});
+    }
+    // Another program that speaks for the engine (the installed launcher), started in the
+    // session's directory with these NAME=value settings added to the environment.
+    Session(const std::string& program, const std::vector<std::string>& env) {
+        start(program, {}, dir_.path().string(), env);
     }
     ~Session() {
         close_input();
@@ -109,6 +98,33 @@ class Session {
     }
 
    private:
+    void start(const std::string& program, const std::vector<std::string>& args,
+               const std::string& dir, const std::vector<std::string>& env) {
+        ::signal(SIGPIPE, SIG_IGN);  // an engine that has ended must fail the test, not kill it
+        std::vector<std::string> words = {"tavorin"};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        int to_engine[2], from_engine[2];
+        if (::pipe(to_engine) != 0 || ::pipe(from_engine) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(to_engine[0], 0);
+            ::dup2(from_engine[1], 1);
+            ::close(to_engine[1]);
+            ::close(from_engine[0]);
+            if (::chdir(dir.c_str()) != 0) ::_exit(127);
+            for (const std::string& setting : env) ::putenv(const_cast<char*>(setting.c_str()));
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(to_engine[0]);
+        ::close(from_engine[1]);
+        in_ = to_engine[1];
+        out_ = from_engine[0];
+    }
+
     // Reads what has arrived within timeout_ms into whole lines; false at the end of output.
     bool read_more(int timeout_ms) {
         if (out_ < 0) return false;
