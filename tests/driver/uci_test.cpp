@@ -1,4 +1,8 @@
 // The UCI front end through the real binary: a first line "uci" switches the run to UCI.
+#include <unistd.h>
+
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -176,6 +180,130 @@ INSTANTIATE_TEST_SUITE_P(
              {"info string Error (no ponder search is running): ponderhit", "readyok"}},
         Case{"QuitDuringASearchEndsWithoutAMove", "position startpos\ngo infinite\nquit\n", {}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Stockfish as the judge of move sequences: how many of the moves, played in order from the
+// position, it accepted (it stops at the first it does not take as legal). One answer per
+// sequence, all asked in one run.
+std::vector<int> legal_prefixes(const std::string& position,
+                                const std::vector<std::vector<std::string>>& sequences) {
+    std::string input = "uci\n" + position + "\nd\n";
+    for (const auto& moves : sequences) {
+        input += position + (position.find(" moves") == std::string::npos ? " moves" : "");
+        for (const std::string& m : moves) input += " " + m;
+        input += "\nd\n";
+    }
+    engine_run::EngineDir dir;
+    dir.write("stockfish.in", input + "quit\n");
+    const std::string command =
+        "cd " + engine_run::quoted(dir.path().string()) +
+        " && timeout 60 /usr/games/stockfish < stockfish.in > stockfish.out";
+    if (std::system(command.c_str()) != 0) return {};
+    // Half-moves played so far, from the move number and the side to move of each "Fen:" line.
+    std::vector<int> plies;
+    const std::regex fen("Fen: \\S+ ([wb]) \\S+ \\S+ \\d+ (\\d+)");
+    for (const std::string& line : engine_run::lines_of(dir.read("stockfish.out"))) {
+        std::smatch m;
+        if (std::regex_match(line, m, fen))
+            plies.push_back(2 * (std::stoi(m[2]) - 1) + (m[1] == "b" ? 1 : 0));
+    }
+    std::vector<int> accepted;
+    for (std::size_t i = 1; i < plies.size(); ++i) accepted.push_back(plies[i] - plies[0]);
+    return accepted;
+}
+
+std::vector<std::string> words_of(const std::string& text) {
+    std::vector<std::string> words;
+    std::stringstream in(text);
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+struct SearchCase {
+    const char* name;
+    std::string position;
+    const char* score;  // the last line's score, when the position forces it
+};
+
+void PrintTo(const SearchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UciSearch : public ::testing::TestWithParam<SearchCase> {};
+
+// A real search's info lines are well formed, with depths and node counts that only grow; every
+// principal variation and the best move with its ponder move are legal (by Stockfish) and in UCI
+// notation; the best move and the ponder move are the start of the last variation.
+TEST_P(UciSearch, InfoLinesAndTheBestMoveAreLegalUci) {
+    const SearchCase& c = GetParam();
+    if (::access("/usr/games/stockfish", X_OK) != 0) GTEST_SKIP() << "no stockfish";
+    engine_run::EngineDir dir;
+    const engine_run::Result r = dir.run("uci\n" + c.position + "\ngo depth 6\n");
+    const std::regex info(
+        "info depth (\\d+) score (cp -?\\d+|mate -?\\d+) time \\d+ nodes (\\d+) nps \\d+ "
+        "pv ((?: ?[a-h][1-8][a-h][1-8][qrbn]?)+)");
+    const std::regex best(
+        "bestmove ([a-h][1-8][a-h][1-8][qrbn]?)(?: ponder ([a-h][1-8][a-h][1-8][qrbn]?))?");
+    std::vector<std::vector<std::string>> pvs;
+    std::string last_score, bestmove, ponder;
+    int depth = 0;
+    long long nodes = 0;
+    for (const std::string& line : r.lines()) {
+        std::smatch m;
+        if (line.rfind("info depth", 0) == 0) {
+            ASSERT_TRUE(std::regex_match(line, m, info)) << line;
+            EXPECT_GE(std::stoi(m[1]), depth) << line;
+            EXPECT_GE(std::stoll(m[3]), nodes) << line;
+            depth = std::stoi(m[1]);
+            nodes = std::stoll(m[3]);
+            last_score = m[2];
+            pvs.push_back(words_of(m[4]));
+        } else if (line.rfind("bestmove", 0) == 0) {
+            ASSERT_TRUE(std::regex_match(line, m, best)) << line;
+            bestmove = m[1];
+            ponder = m[2];
+        }
+    }
+    ASSERT_FALSE(pvs.empty()) << r.out;
+    ASSERT_FALSE(bestmove.empty()) << r.out;
+    EXPECT_EQ(depth, 6) << r.out;
+    EXPECT_EQ(bestmove, pvs.back()[0]) << r.out;
+    if (pvs.back().size() > 1) {
+        EXPECT_EQ(ponder, pvs.back()[1]) << r.out;
+    }
+    if (c.score != nullptr) {
+        EXPECT_EQ(last_score, c.score) << r.out;
+    }
+
+    std::vector<std::string> answer = {bestmove};
+    if (!ponder.empty()) answer.push_back(ponder);
+    pvs.push_back(answer);
+    const std::vector<int> accepted = legal_prefixes(c.position, pvs);
+    ASSERT_EQ(accepted.size(), pvs.size()) << "stockfish did not answer";
+    for (std::size_t i = 0; i < pvs.size(); ++i) {
+        std::string moves;
+        for (const std::string& m : pvs[i]) moves += " " + m;
+        EXPECT_EQ(accepted[i], static_cast<int>(pvs[i].size()))
+            << "illegal after " << accepted[i] << ":" << moves;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uci, UciSearch,
+    ::testing::Values(
+        SearchCase{"AfterAnOpeningMove", "position startpos moves e2e4", nullptr},
+        SearchCase{
+            "BothSidesMayCastle",
+            "position fen r3k2r/pppq1ppp/2npbn2/2b1p3/2B1P3/2NPBN2/PPPQ1PPP/R3K2R w KQkq - 0 1",
+            nullptr},
+        SearchCase{"EnPassantOnTheBoard",
+                   "position fen rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
+                   nullptr},
+        SearchCase{"APawnPromotes", "position fen 8/1P4k1/8/8/8/8/6K1/8 w - - 0 1", nullptr},
+        SearchCase{"BlackMatesInOneAfterAMove",
+                   "position fen r5k1/8/8/8/8/8/5PPP/7K w - - 0 1 moves h1g1", "mate 1"},
+        SearchCase{"WhiteMatesInOne", "position fen 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1",
+                   "mate 1"}),
+    [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
 
 // A game of 80 half-moves is one long line, longer than an xboard line may be.
 TEST(Uci, TakesLongPositionLines) {
