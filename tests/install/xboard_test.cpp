@@ -162,9 +162,17 @@ TEST(Xboard, DrivesTheEngineThroughPolyglot) {
     if (!fs::exists("/usr/games/polyglot") && !have_program("polyglot"))
         GTEST_SKIP() << "polyglot is not installed";
     const fs::path out = log_dir("uci-game");
+    // Both engines play with the repository's settings, a book and the 3/4-men tables.
+    std::string log;
+    const fs::path data = make_package_data(out, &log);
+    ASSERT_FALSE(data.empty()) << log;
+    fs::copy_file(fs::path(TAVORIN_EGBB_DIR) / bitbase_library(),
+                  data / "egbb" / bitbase_library());
     for (const char* side : {"uci", "xboard"}) {
         fs::create_directories(out / side / "log");
         fs::copy_file(fs::path(TAVORIN_SOURCE_DIR) / "tavorin.ini", out / side / "tavorin.ini");
+        fs::create_symlink(data / "book.dat", out / side / "book.dat");
+        fs::create_symlink(data / "egbb", out / side / "egbb");
     }
     const std::string engine = shq(TAVORIN_BINARY);
     const Shell g =
@@ -183,9 +191,11 @@ TEST(Xboard, DrivesTheEngineThroughPolyglot) {
                 pgn.find("[Result \"0-1\"]") != std::string::npos ||
                 pgn.find("[Result \"1/2-1/2\"]") != std::string::npos)
         << pgn;
-    // Every line polyglot read from the engine was UCI.
+    // The UCI side answered with best moves, its first ones from the book, with the tables.
     const std::string uci_log = read_file(out / "uci" / "log" / "log000.txt");
     EXPECT_NE(uci_log.find("bestmove "), std::string::npos) << uci_log;
+    EXPECT_NE(uci_log.find("info string   Move   Played"), std::string::npos) << uci_log;
+    EXPECT_EQ(uci_log.find("EgbbProbe not Loaded!"), std::string::npos) << uci_log;
     report_screenshots(out);
 }
 
