@@ -61,8 +61,13 @@ void load_type_default(char (&t)[300]) {
     std::snprintf(t, sizeof t, "%d", egbb_load_type);
 }
 
+// A front end's Hash is the most the engine may take, while "ht" rounds up to a power of two
+// (up to twice the request): the request goes down to a power of two first.
 void set_hash(const std::string& v) {
-    run_command("ht", v);
+    const int megabytes = std::atoi(v.c_str());
+    int allowed = megabytes > 0 ? 1 : 0;
+    while (allowed > 0 && allowed * 2 <= megabytes) allowed *= 2;
+    run_command("ht", std::to_string(allowed));
 }
 void set_threads(const std::string& v) {
     run_command("mt", v);

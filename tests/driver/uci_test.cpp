@@ -83,6 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"HashThroughTheHtCommand",
              "setoption name Hash value 1\n",
              {"info string ht 16384 X 64 = 1MB"}},
+        // Never more than the front end allows: down to a power of two.
+        Case{"HashIsAnUpperBound",
+             "setoption name Hash value 3\nsetoption name Hash value 100\n"
+             "setoption name Hash value 0\n",
+             {"info string ht 32768 X 64 = 2MB", "info string ht 1048576 X 64 = 64MB",
+              "info string ht 0 X 64 = 0MB"}},
         Case{"OptionNamesIgnoreCase",
              "setoption name hash value 1\n",
              {"info string ht 16384 X 64 = 1MB"}},
