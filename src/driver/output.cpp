@@ -2,6 +2,7 @@
 
 #include <sys/time.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -125,8 +126,14 @@ void open_log_file() {
         }
         n = first_free_log();
     }
+    // A name is taken only by creating its file ("x"): engines started at once in one
+    // directory (a front end playing tavorin against itself through the launcher) would
+    // otherwise both find the same name free and write into one file.
     char name[32];
-    log_name(name, n < LOG_FILE_COUNT ? n : 0);
-    driver_state.log_file = std::fopen(name, "w");
+    for (n = n < LOG_FILE_COUNT ? n : 0; n < LOG_FILE_COUNT; n++) {
+        log_name(name, n);
+        driver_state.log_file = std::fopen(name, "wx");
+        if (driver_state.log_file != nullptr || errno != EEXIST) break;
+    }
     if (driver_state.log_file == nullptr) driver_state.log_enabled = false;
 }

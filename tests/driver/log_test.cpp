@@ -1,5 +1,7 @@
 // The numbered log file and what reaches it, through the real binary.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "support/engine_run.h"
 
@@ -46,6 +48,41 @@ TEST(LogFile, AllThousandPresentStartsAgainAtZero) {
     EXPECT_EQ(count, 1);
     EXPECT_TRUE(fs::exists(dir.path() / "log" / log_name(0)));
     EXPECT_EQ(dir.read("log/" + log_name(0)), "");  // logging was never switched on
+}
+
+// Engines started together in one directory, as a front end starts two through the launcher:
+// each writes a log of its own, and no log holds another's lines.
+TEST(LogFile, EnginesStartedTogetherTakeAFileEach) {
+    EngineDir dir;
+    constexpr int ENGINES = 8;
+    // Old logs make the search for a free name long, so that the engines look at once.
+    constexpr int OLD = 900;
+    for (int n = 0; n < OLD; n++) dir.write("log/" + log_name(n), "old\n");
+    std::string command = "cd " + engine_run::quoted(dir.path().string()) + " && {";
+    for (int i = 0; i < ENGINES; i++) {
+        const std::string in = "in" + std::to_string(i);
+        dir.write(in, "log on\nname Engine" + std::to_string(i) + "\nquit\n");
+        command += " timeout 60 " + engine_run::quoted(TAVORIN_BINARY) + " < " + in +
+                   " > /dev/null 2>&1 &";
+    }
+    command += " wait; }";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::vector<std::string> logs(ENGINES);
+    for (int n = 0; n < ENGINES; n++) logs[n] = dir.read("log/" + log_name(OLD + n));
+    std::vector<int> owners;
+    for (int n = 0; n < ENGINES; n++) {
+        int names = 0;
+        for (int i = 0; i < ENGINES; i++) {
+            if (logs[n].find("Hello Engine" + std::to_string(i) + "!") != std::string::npos) {
+                names++;
+                owners.push_back(i);
+            }
+        }
+        EXPECT_EQ(names, 1) << log_name(OLD + n) << ":\n" << logs[n];
+    }
+    std::sort(owners.begin(), owners.end());
+    EXPECT_EQ(std::unique(owners.begin(), owners.end()), owners.end());
+    EXPECT_FALSE(fs::exists(dir.path() / "log" / log_name(OLD + ENGINES)));
 }
 
 TEST(LogFile, NoLogDirectoryMeansNoLogEvenAfterLogOn) {
