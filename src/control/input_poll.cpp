@@ -97,9 +97,14 @@ std::int32_t poll_interval_for(std::uint64_t nodes, std::int32_t elapsed, int ac
 
 void poll_input(Searcher& s) {
     const std::int32_t elapsed = now_ms() - search_control.search_start;
-    if (elapsed != 0)
-        search_control.poll_interval =
+    if (elapsed != 0) {
+        const std::int32_t interval =
             poll_interval_for(s.nodes, elapsed, n_processors, poll_window(elapsed));
+        search_control.poll_interval = interval;
+        // The search has set the next poll by the interval of the poll before: with the limit
+        // close by, a full 100 ms worth of nodes would carry the search past it.
+        s.poll_mark = std::min(s.poll_mark, s.nodes + static_cast<std::uint64_t>(interval));
+    }
     if (!run_pending_lines()) {
         search_control.abort_search = true;
         return;
