@@ -131,15 +131,19 @@ TEST(Xboard, ListsAndPlaysTheInstalledEngine) {
     report_screenshots(list);
 
     // A game of the installed engine against itself, at a small depth so that it ends quickly.
+    // Both engines are the entry of the list by its name (-fe, -se), from the settings xboard
+    // saved above, as for a user who picked tavorin there.
     const fs::path game = log_dir("game");
+    fs::copy_file(list / "xboardrc", game / "xboardrc");
     const Shell g =
         run_session(game, "game",
-                    "-fcp tavorin -scp tavorin -mg 1 -depth 2 -tc 5 -popupExitMessage false "
+                    "-fe tavorin -se tavorin -mg 1 -depth 2 -tc 5 -popupExitMessage false "
                     "-saveGameFile " +
                         shq((game / "game.pgn").string()));
     ASSERT_EQ(g.status, 0) << g.out << read_file(game / "xboard.out");
     const std::string pgn = read_file(game / "game.pgn");
     EXPECT_NE(pgn.find("[White \"Tavorin_2.5\"]"), std::string::npos) << pgn;
+    EXPECT_NE(pgn.find("[Black \"Tavorin_2.5\"]"), std::string::npos) << pgn;
     EXPECT_TRUE(pgn.find("[Result \"1-0\"]") != std::string::npos ||
                 pgn.find("[Result \"0-1\"]") != std::string::npos ||
                 pgn.find("[Result \"1/2-1/2\"]") != std::string::npos)
