@@ -9,7 +9,7 @@
 void fuzz_fen(const std::uint8_t* data, std::size_t size);
 // Input lines through the command interpreter, read from standard input like a front end's.
 void fuzz_commands(const std::uint8_t* data, std::size_t size);
-// An EPD file through "runeval".
+// An EPD file through "runeval" and "runsearch".
 void fuzz_epd(const std::uint8_t* data, std::size_t size);
 // A PGN file through "build", and the book it writes.
 void fuzz_pgn(const std::uint8_t* data, std::size_t size);

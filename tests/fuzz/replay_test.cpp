@@ -26,7 +26,7 @@ struct Target {
 };
 
 const Target TARGETS[] = {
-    {"fen", fuzz_fen}, {"commands", fuzz_commands}, {"epd", fuzz_epd},
+    {"fen", fuzz_fen}, {"commands", fuzz_commands}, {"config", fuzz_config},   {"epd", fuzz_epd},
     {"pgn", fuzz_pgn}, {"book", fuzz_book},         {"bitbase", fuzz_bitbase},
 };
 
