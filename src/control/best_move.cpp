@@ -142,16 +142,13 @@ void next_window(Window& w, int score) {
 }
 
 // The iterations, from two plies on, until the depth limit, the time or abort_search.
-void deepen(Searcher& s, EasyMove& easy) {
+void deepen(Searcher& s, EasyMove& easy, std::int32_t depth_limit) {
     StackEntry& r = s.stack[0];
     r.pv[0] = r.moves[0];
     r.pv_length = 1;
     search_control.fail_low_count = 0;
     Window w{r.scores[0] - FIRST_WINDOW, r.scores[0] + FIRST_WINDOW, FIRST_DELTA};
     int previous_score = 0;
-    // A depth limit given during the search ("sd") can shorten it; one cleared meanwhile ("st"
-    // and "level" restore the no-limit marker) must not turn it into a search without end.
-    std::int32_t depth_limit = chess_clock.max_depth;
     for (;;) {
         std::int32_t& depth = search_control.search_depth;
         depth += 1;
@@ -214,10 +211,14 @@ Move find_best_move(Searcher& s) {
         }
     }
     if (!chess_clock.infinite) set_search_time(chess_clock, s.hply);
+    // A depth limit given during the search ("sd") can shorten it; one cleared meanwhile ("st"
+    // and "level" restore the no-limit marker), even while the moves are ordered, must not
+    // turn it into a search without end.
+    const std::int32_t depth_limit = chess_clock.max_depth;
     wake_helpers();
     if (!search_control.egbb_root) order_by_quiescence(s);
     EasyMove easy = find_easy_move(r);
-    deepen(s, easy);
+    deepen(s, easy, depth_limit);
     if (!driver_state.quit_requested) print_search_statistics(s);
     park_helpers();
     search_control.first_search = 0;

@@ -1,5 +1,7 @@
 #include "control/root_moves.h"
 
+#include <cstdint>
+
 #include "bitbases/bitbase_loader.h"
 #include "bitbases/bitbase_root.h"
 #include "board/attacks.h"
@@ -14,6 +16,9 @@ namespace {
 constexpr int BITBASE_MEN = 5;
 constexpr int WIDEST = 30000;
 constexpr int ORDERING_CHECK_DEPTH = 8;  // one ply of checks in the ordering search
+// The ordering takes a few hundred nodes and leaves the lines after "go" to the search; only
+// one that runs long (a board of queens) polls, so that the clock and "?" still stop it.
+constexpr std::uint64_t ORDERING_POLL_NODES = 50000;
 
 }  // namespace
 
@@ -42,6 +47,8 @@ void list_root_moves(Searcher& s) {
 void order_by_quiescence(Searcher& s) {
     search_control.egbb_probe_depth = 0;
     StackEntry& r = s.stack[0];
+    const std::uint64_t poll_mark = s.poll_mark;
+    s.poll_mark = s.nodes + ORDERING_POLL_NODES;
     for (int i = 0; i < r.count; ++i) {
         do_move(s, r.moves[i]);
         StackEntry& child = *s.current_entry;
@@ -54,5 +61,6 @@ void order_by_quiescence(Searcher& s) {
         r.scores[i] = -child.best_score;
         undo_move(s);
     }
+    s.poll_mark = poll_mark;
     sort_by_score(r);
 }

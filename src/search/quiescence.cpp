@@ -5,6 +5,8 @@
 #include "board/evasions.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
+#include "control/input_poll.h"
+#include "control/search_control.h"
 #include "eval/evaluate.h"
 #include "search/history.h"
 #include "search/move_picker.h"
@@ -167,11 +169,35 @@ bool take_result(Searcher& s, StackEntry& e, int v) {
     return false;
 }
 
+// Where many pieces can take each other (a board of queens) the captures alone make a tree
+// too large to finish, so these nodes poll like interior ones: the clock and the front end
+// can still stop the search, and a stopped search or split leaves at once.
+[[nodiscard]] bool quiet_search_stopped(Searcher& s) {
+    if (s.processor_index == 0 && s.nodes > s.poll_mark) {
+        s.poll_mark = s.nodes + static_cast<std::uint64_t>(search_control.poll_interval);
+        poll_input(s);
+    }
+    return search_control.abort_search.load(std::memory_order_relaxed) ||
+           s.stop_requested.load(std::memory_order_relaxed) != 0;
+}
+
+// Back at q0 after a stop. Its result is the worst its window allows for the side that moved
+// into it, so that a caller ordering moves by it puts the move last; the search itself
+// discards it.
+void leave_stopped(Searcher& s, int q0) {
+    while (s.ply > q0) undo_move(s);
+    s.current_entry->best_score = s.current_entry->beta;
+}
+
 }  // namespace
 
 void quiesce(Searcher& s) {
     const int q0 = s.ply;
     for (;;) {
+        if (quiet_search_stopped(s)) {
+            leave_stopped(s, q0);
+            return;
+        }
         // Enter the current node: start it, and go down while it has a move to try.
         if (!start_quiet_node(s, *s.current_entry) && descend_next(s, *s.current_entry)) continue;
         // Finished nodes hand their results up until a parent goes down again or q0 is done.
