@@ -287,9 +287,12 @@ Flow handle_remove(CommandContext&) {
 Flow handle_go(CommandContext& c) {
     driver_state.engine_side = game().player;
     // A search already running is never joined by a second one from inside it: the engine's
-    // own search goes on for the side to move, pondering gives way to the engine's turn.
+    // own search goes on for the side to move, pondering gives way to the engine's turn. So
+    // does a search that is only ending ("result", "new" or "force" came before in the same
+    // burst of lines): the engine's turn must not be lost with it.
     if (searching()) {
-        if (chess_clock.ponder_phase) request_search(SearchRequest::engine_turn);
+        if (chess_clock.ponder_phase || search_control.abort_search.load())
+            request_search(SearchRequest::engine_turn);
         return analysis_rule(c);
     }
     if (driver_state.analysis_mode) return start_analysis(c);

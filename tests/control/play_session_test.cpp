@@ -213,6 +213,19 @@ TEST(Requests, GoWhilePonderingPlaysTheSideToMove) {
     EXPECT_NE(e.wait_for_prefix("move "), "") << seen(e);
 }
 
+// A game ends while the engine ponders and the next begins in one burst of lines, as a
+// front end sends them: the pondering stops, and the "go" at the end still gets a move.
+TEST(Requests, GoAfterTheNextGameBeganDuringPondering) {
+    Session e;
+    e.send("hard");
+    e.send("new");
+    e.send("st 1");
+    e.send("e2e4");
+    ASSERT_NE(e.wait_for_prefix("pondering after move ["), "") << seen(e);
+    e.send("result 1-0 {adjudicated}\nnew\nst 1\nforce\nd2d4\ng8f6\ngo");
+    EXPECT_NE(e.wait_for_prefix("move ", 10000), "") << seen(e);
+}
+
 // "analyze" during the engine's own search: that search stops without playing, the analysis
 // of the same position follows.
 TEST(Requests, AnalyzeDuringTheEnginesSearch) {
