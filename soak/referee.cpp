@@ -300,8 +300,15 @@ class Match {
             clock_[e] -= elapsed;
             if (clock_[e] < 0) {
                 ++faults_[e].forfeits;
-                std::fprintf(stderr, "referee: engine %s lost on time (%lld ms over) at ply %d\n",
-                             o_.engine[e].label.c_str(), static_cast<long long>(-clock_[e]), ply);
+                // The engine's own allocation and time lines tell an overrun of its limits
+                // from a process that did not get the processor.
+                std::fprintf(stderr,
+                             "referee: engine %s lost on time (%lld ms over, %lld ms for the move) "
+                             "at ply %d; its last lines:\n",
+                             o_.engine[e].label.c_str(), static_cast<long long>(-clock_[e]),
+                             static_cast<long long>(elapsed), ply);
+                for (const std::string& l : o_.engine[e].recent)
+                    std::fprintf(stderr, "    %s\n", l.c_str());
                 lose(g, e, white, "time forfeit");
                 return;
             }
