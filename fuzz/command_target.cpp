@@ -40,7 +40,10 @@ void fuzz_commands(const std::uint8_t* data, std::size_t size) {
     fuzz::prepare_engine();
     fuzz::reset_game();
     feed_standard_input(fuzz::safe_lines(data, size < INPUT_LIMIT ? size : INPUT_LIMIT));
-    run_input_loop();
+    {
+        const fuzz::SearchBudget budget;
+        run_input_loop();
+    }
     // Whatever the lines did (moves, take-backs, set-ups, mirroring), the game still holds a
     // sound position.
     fuzz::check_consistent(game_searcher);

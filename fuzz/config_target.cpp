@@ -58,7 +58,10 @@ void fuzz_config(const std::uint8_t* data, std::size_t size) {
         << config_text(data, size);
     char here[4096];
     if (getcwd(here, sizeof here) == nullptr || chdir(dir.c_str()) != 0) fuzz::fail("chdir");
-    (void)read_config_file();
+    {
+        const fuzz::SearchBudget budget;
+        (void)read_config_file();
+    }
     if (chdir(here) != 0) fuzz::fail("chdir back");
     fuzz::check_consistent(game_searcher);
 }

@@ -3,11 +3,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
 #include "board/fen.h"
 #include "control/chess_clock.h"
@@ -78,7 +81,40 @@ void cap_word(std::string& word, long cap) {
     if (v > cap || word.find(':') != std::string::npos) word = std::to_string(v > cap ? cap : v);
 }
 
+// The budget's watchdog: one thread for the process, looking every few milliseconds. The
+// mutex keeps it from stopping a search after the input that set the deadline is over.
+using WatchClock = std::chrono::steady_clock;
+constexpr auto WATCH_STEP = std::chrono::milliseconds(5);
+std::mutex watch_mutex;
+WatchClock::time_point watch_deadline;
+bool watch_armed = false;
+
+void watch_budgets() {
+    for (;;) {
+        std::this_thread::sleep_for(WATCH_STEP);
+        const std::lock_guard<std::mutex> lock(watch_mutex);
+        if (watch_armed && WatchClock::now() >= watch_deadline)
+            search_control.abort_search.store(true, std::memory_order_relaxed);
+    }
+}
+
 }  // namespace
+
+SearchBudget::SearchBudget() {
+    static const bool watching = [] {
+        std::thread(watch_budgets).detach();
+        return true;
+    }();
+    (void)watching;
+    const std::lock_guard<std::mutex> lock(watch_mutex);
+    watch_deadline = WatchClock::now() + std::chrono::milliseconds(BUDGET_MS);
+    watch_armed = true;
+}
+
+SearchBudget::~SearchBudget() {
+    const std::lock_guard<std::mutex> lock(watch_mutex);
+    watch_armed = false;
+}
 
 // Words as the engine's tokenizer splits them.
 std::vector<std::string> split_words(const std::string& line) {

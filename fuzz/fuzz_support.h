@@ -17,6 +17,18 @@ void prepare_engine();
 // tables and a shallow depth limit, so that any search an input starts stays short.
 void reset_game();
 
+// While one lives, any search still running once the input has had BUDGET_MS is stopped as a
+// front end's "?" would stop it, and so is every search after it. Depth limits alone do not
+// keep searches short: on some boards (many queens) two plies are already a long search.
+class SearchBudget {
+   public:
+    static constexpr int BUDGET_MS = 250;
+    SearchBudget();
+    ~SearchBudget();
+    SearchBudget(const SearchBudget&) = delete;
+    SearchBudget& operator=(const SearchBudget&) = delete;
+};
+
 // Runs one list of words through the command interpreter (the words are copied).
 bool run_words(const std::vector<std::string>& words);
 
