@@ -41,7 +41,7 @@ void fuzz_commands(const std::uint8_t* data, std::size_t size) {
     fuzz::reset_game();
     feed_standard_input(fuzz::safe_lines(data, size < INPUT_LIMIT ? size : INPUT_LIMIT));
     {
-        const fuzz::SearchBudget budget;
+        const fuzz::SearchBudget budget(fuzz::SearchBudget::Overrun::quit);
         run_input_loop();
     }
     // Whatever the lines did (moves, take-backs, set-ups, mirroring), the game still holds a

@@ -59,7 +59,7 @@ void fuzz_config(const std::uint8_t* data, std::size_t size) {
     char here[4096];
     if (getcwd(here, sizeof here) == nullptr || chdir(dir.c_str()) != 0) fuzz::fail("chdir");
     {
-        const fuzz::SearchBudget budget;
+        const fuzz::SearchBudget budget(fuzz::SearchBudget::Overrun::quit);
         (void)read_config_file();
     }
     if (chdir(here) != 0) fuzz::fail("chdir back");

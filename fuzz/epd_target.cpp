@@ -15,7 +15,7 @@ void fuzz_epd(const std::uint8_t* data, std::size_t size) {
     (void)fuzz::run_words({"runeval", file.path()});
     if (game_searcher.hash_key != start.hash_key) fuzz::fail("runeval left another position");
     {
-        const fuzz::SearchBudget budget;
+        const fuzz::SearchBudget budget(fuzz::SearchBudget::Overrun::stop_searches);
         (void)fuzz::run_words({"sd", "1", "runsearch", file.path()});
     }
     if (game_searcher.hash_key != start.hash_key) fuzz::fail("runsearch left another position");

@@ -88,19 +88,23 @@ constexpr auto WATCH_STEP = std::chrono::milliseconds(5);
 std::mutex watch_mutex;
 WatchClock::time_point watch_deadline;
 bool watch_armed = false;
+bool watch_quits = false;
 
 void watch_budgets() {
     for (;;) {
         std::this_thread::sleep_for(WATCH_STEP);
         const std::lock_guard<std::mutex> lock(watch_mutex);
-        if (watch_armed && WatchClock::now() >= watch_deadline)
-            search_control.abort_search.store(true, std::memory_order_relaxed);
+        if (!watch_armed || WatchClock::now() < watch_deadline) continue;
+        // The flag is a plain one, read by the input thread after each search; it is only
+        // ever set here, as "quit" sets it, and the thread sees it at its next check.
+        if (watch_quits) driver_state.quit_requested = true;
+        search_control.abort_search.store(true, std::memory_order_relaxed);
     }
 }
 
 }  // namespace
 
-SearchBudget::SearchBudget() {
+SearchBudget::SearchBudget(Overrun overrun) {
     static const bool watching = [] {
         std::thread(watch_budgets).detach();
         return true;
@@ -108,6 +112,7 @@ SearchBudget::SearchBudget() {
     (void)watching;
     const std::lock_guard<std::mutex> lock(watch_mutex);
     watch_deadline = WatchClock::now() + std::chrono::milliseconds(BUDGET_MS);
+    watch_quits = overrun == Overrun::quit;
     watch_armed = true;
 }
 

@@ -18,12 +18,15 @@ void prepare_engine();
 void reset_game();
 
 // While one lives, any search still running once the input has had BUDGET_MS is stopped as a
-// front end's "?" would stop it, and so is every search after it. Depth limits alone do not
-// keep searches short: on some boards (many queens) two plies are already a long search.
+// front end's "?" would stop it, and so is every search after it; with Overrun::quit the
+// engine is also told to quit, as a front end that gave up would, since an analysis restarts
+// after every stop until its input ends. Depth limits alone do not keep searches short: on
+// some boards (many queens) two plies are already a long search.
 class SearchBudget {
    public:
     static constexpr int BUDGET_MS = 250;
-    SearchBudget();
+    enum class Overrun { stop_searches, quit };
+    explicit SearchBudget(Overrun overrun);
     ~SearchBudget();
     SearchBudget(const SearchBudget&) = delete;
     SearchBudget& operator=(const SearchBudget&) = delete;
