@@ -15,6 +15,7 @@
 #include "control/thinking_output.h"
 #include "driver/driver_state.h"
 #include "driver/output.h"
+#include "parallel/processor.h"
 #include "search/fixed_depth.h"
 #include "search/history.h"
 #include "search/root_search.h"
@@ -55,11 +56,6 @@ struct Window {
     int delta;
 };
 
-// Helper threads: the parallel search sets slots 1 .. n - 1 to IDLE here and waits until
-// all of them spin, ready for split points. With one thread there is nothing to do.
-void wake_helpers() {}
-// ... and parks them (PARKED) when the search is over.
-void park_helpers() {}
 
 bool near_book(const Searcher& s) {
     return driver_state.book_enabled && search_control.last_book_ply + BOOK_REACH >= s.hply;
