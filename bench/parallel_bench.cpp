@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
+#include <vector>
 
 #include "bench_registry.h"
 #include "board/fen.h"
-#include "control/chess_clock.h"
 #include "driver/driver_state.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
@@ -48,23 +49,36 @@ Totals run_positions(int depth_delta) {
     return t;
 }
 
+// TAVORIN_BENCH_THREADS="1 4" runs only those counts; the first is the ratios' base.
+std::vector<int> thread_counts() {
+    const char* text = std::getenv("TAVORIN_BENCH_THREADS");
+    if (text == nullptr) return {1, 2, 4, 8};
+    std::vector<int> counts;
+    std::istringstream in(text);
+    int n = 0;
+    while (in >> n)
+        if (n >= 1 && n <= MAX_SLOTS) counts.push_back(n);
+    return counts;
+}
+
 void parallel_bench() {
     // 32 MB of table, as the one-thread search benchmark.
     if (!init_slots() || !tt_set_size(1u << 18)) {
         std::printf("no tables\n");
         return;
     }
+    // The fixed-depth search keeps polling the input; with the clock's own limits (not
+    // "infinite") an input that has ended does not cut the searches short.
     driver_state.pv_style = 1;
-    chess_clock.infinite = true;
     const char* delta_text = std::getenv("TAVORIN_BENCH_DEPTH_DELTA");
     const int delta = delta_text != nullptr ? std::atoi(delta_text) : 0;
-    const int counts[] = {1, 2, 4, 8};
+    const std::vector<int> counts = thread_counts();
     Totals one;
     std::printf("threads  time to depth  speed-up      nodes  M nodes/s  nps ratio  splits  bad\n");
     for (int n : counts) {
         set_thread_count(n);
         const Totals t = run_positions(delta);
-        if (n == 1) one = t;
+        if (one.nodes == 0) one = t;
         const double nps = static_cast<double>(t.nodes) / t.seconds;
         const double nps_one = static_cast<double>(one.nodes) / one.seconds;
         std::printf("%7d  %11.3f s  %8.2f  %9llu  %9.2f  %9.2f  %6lld  %3lld\n", n, t.seconds,

@@ -77,6 +77,14 @@ void wake_helpers() {
 
 void park_helpers() {
     for (int i = 1; i < n_processors; ++i) processors[i].set_state(PARKED);
+    // Every helper's run has ended before the root's, so the pool is whole again. Were it not
+    // (a fault), splits would only become rarer; the line makes the fault seen.
+    int taken;
+    {
+        std::lock_guard<std::mutex> guard(pool_lock);
+        taken = POOL_SIZE - 1 - free_pool_searchers();
+    }
+    if (taken != 0) print_out("Error (internal): %d helper searchers not given back\n", taken);
 }
 
 void set_thread_count(int n) {

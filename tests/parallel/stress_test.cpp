@@ -2,9 +2,9 @@
 // position changes, with thread counts changed between searches and "quit" in the middle of a
 // search: every move legal, the program always answering, and a clean exit.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
+#include <iterator>
 #include <string>
 
 #include "board/board_init.h"
@@ -18,10 +18,14 @@
 namespace {
 
 #ifdef TAVORIN_SANITIZED
-constexpr int ROUNDS = 24;
+constexpr int ROUNDS = 30;
 #else
-constexpr int ROUNDS = 150;
+constexpr int ROUNDS = 300;
 #endif
+// Deep enough that the nodes below the root's children have depth left to be split.
+constexpr const char* SEARCH_DEPTH = "sd 6\n";
+// The counts set between searches every sixth round; eight threads in the others.
+constexpr int OTHER_COUNTS[] = {1, 3, 5, 7, 2, 6, 4};
 constexpr std::int64_t ANSWER_MS = 60000;
 
 constexpr const char* POSITIONS[] = {
@@ -86,6 +90,7 @@ class Session {
 
     [[nodiscard]] bool over() const { return over_; }
     [[nodiscard]] int moves() const { return moves_; }
+    [[nodiscard]] long splits() const { return splits_; }
     EngineProcess& engine() { return engine_; }
 
    private:
@@ -103,6 +108,11 @@ class Session {
             ++moves_;
             return;
         }
+        const auto at = line.find(" splits = ");
+        if (line.rfind("lazy_eval = ", 0) == 0 && at != std::string::npos) {
+            splits_ += std::stol(line.substr(at + 10));
+            return;
+        }
         if (line.rfind("1-0", 0) == 0 || line.rfind("0-1", 0) == 0 ||
             line.rfind("1/2-1/2", 0) == 0 || line == "resign")
             over_ = true;
@@ -115,11 +125,12 @@ class Session {
     bool started_ = false;
     bool over_ = false;
     int moves_ = 0;
+    long splits_ = 0;
 };
 
 TEST(Stress, ShortSearchesInterruptedAndThreadCountsChanged) {
     engine_run::EngineDir dir;
-    dir.write("tavorin.ini", "sd 4\n");
+    dir.write("tavorin.ini", SEARCH_DEPTH);
     Session session(dir);
     ASSERT_TRUE(session.started());
     session.settle(8);
@@ -153,9 +164,11 @@ TEST(Stress, ShortSearchesInterruptedAndThreadCountsChanged) {
                 break;
         }
         // Thread counts change between searches; eight most of the time.
-        session.settle(round % 6 == 5 ? 1 + round % 8 : 8);
+        const int n = std::size(OTHER_COUNTS);
+        session.settle(round % 6 == 5 ? OTHER_COUNTS[(round / 6) % n] : 8);
     }
     EXPECT_GT(session.moves(), ROUNDS / 3);
+    EXPECT_GT(session.splits(), 0) << "the helpers never joined a search";
     session.send("go");
     session.send("quit");
     std::string line;
