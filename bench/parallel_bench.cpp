@@ -14,6 +14,7 @@
 #include "driver/driver_state.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
+#include "parallel/slot_times.h"
 #include "search/fixed_depth.h"
 #include "search/transposition.h"
 #include "search_positions.h"
@@ -25,7 +26,14 @@ struct Totals {
     std::uint64_t nodes = 0;
     std::int64_t splits = 0;
     std::int64_t badsplits = 0;
+    double cpu_seconds = 0;  // of the whole process, idle spinning included
 };
+
+double process_seconds() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 double wall_seconds() {
     timespec ts;
@@ -40,8 +48,10 @@ Totals run_positions(int depth_delta) {
         if (set_position(s, p.fen) == SetupResult::illegal) continue;
         tt_clear();
         const double t0 = wall_seconds();
+        const double c0 = process_seconds();
         const FixedDepthResult r = search_to_depth(s, p.depth + depth_delta);
         t.seconds += wall_seconds() - t0;
+        t.cpu_seconds += process_seconds() - c0;
         t.nodes += r.nodes;
         t.splits += s.splits;
         t.badsplits += s.badsplits;
@@ -74,17 +84,25 @@ void parallel_bench() {
     const int delta = delta_text != nullptr ? std::atoi(delta_text) : 0;
     const std::vector<int> counts = thread_counts();
     Totals one;
-    std::printf("threads  time to depth  speed-up      nodes  M nodes/s  nps ratio  splits  bad\n");
+    std::printf(
+        "threads  time to depth  speed-up      nodes  M nodes/s  nps ratio  splits    bad"
+        "  cores  idle %%  lock %%\n");
     for (int n : counts) {
         set_thread_count(n);
+        clear_slot_times();
         const Totals t = run_positions(delta);
+        // Shares of the threads' wall-clock time: spinning idle, and waiting for a lock.
+        const double thread_ns = t.seconds * 1e9 * n;
+        const double idle = 100.0 * static_cast<double>(total_idle_ns()) / thread_ns;
+        const double lock = 100.0 * static_cast<double>(total_lock_wait_ns()) / thread_ns;
         if (one.nodes == 0) one = t;
         const double nps = static_cast<double>(t.nodes) / t.seconds;
         const double nps_one = static_cast<double>(one.nodes) / one.seconds;
-        std::printf("%7d  %11.3f s  %8.2f  %9llu  %9.2f  %9.2f  %6lld  %3lld\n", n, t.seconds,
-                    one.seconds / t.seconds, static_cast<unsigned long long>(t.nodes), nps / 1e6,
-                    nps / nps_one, static_cast<long long>(t.splits),
-                    static_cast<long long>(t.badsplits));
+        std::printf(
+            "%7d  %11.3f s  %8.2f  %9llu  %9.2f  %9.2f  %6lld  %5lld  %5.2f  %6.1f  %6.1f\n", n,
+            t.seconds, one.seconds / t.seconds, static_cast<unsigned long long>(t.nodes), nps / 1e6,
+            nps / nps_one, static_cast<long long>(t.splits), static_cast<long long>(t.badsplits),
+            t.cpu_seconds / t.seconds, idle, lock);
     }
     set_thread_count(1);
 }

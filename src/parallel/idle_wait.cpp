@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "parallel/processor.h"
+#include "parallel/slot_times.h"
 
 namespace {
 
@@ -11,12 +12,14 @@ constexpr auto PARKED_NAP = std::chrono::microseconds(1000);
 // Counted in idle_count for as long as the slot stays IDLE. Spinning keeps the slot ready to
 // join a split point within microseconds; the yield lets a machine with more threads than
 // cores run the working ones.
-void spin_while_idle(const Processor& p) {
+void spin_while_idle(const Processor& p, int slot) {
     {
         std::lock_guard<std::mutex> guard(pool_lock);
         idle_count.fetch_add(1, std::memory_order_relaxed);
     }
+    const std::uint64_t t0 = monotonic_ns();
     while (p.get_state() == IDLE) std::this_thread::yield();
+    slot_times[slot].idle_ns.fetch_add(monotonic_ns() - t0, std::memory_order_relaxed);
     std::lock_guard<std::mutex> guard(pool_lock);
     idle_count.fetch_sub(1, std::memory_order_relaxed);
 }
@@ -37,7 +40,7 @@ bool wait_for_work(int slot) {
                 while (p.get_state() == PARKED) std::this_thread::sleep_for(PARKED_NAP);
                 break;
             case IDLE:
-                spin_while_idle(p);
+                spin_while_idle(p, slot);
                 break;
             case WORKING:
                 return true;

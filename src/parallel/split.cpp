@@ -3,6 +3,7 @@
 #include "board/position.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
+#include "parallel/slot_times.h"
 #include "search/move_picker.h"
 
 namespace {
@@ -144,7 +145,7 @@ bool split_decision(Searcher& s, int slot) {
     if (s.stop_requested.load(std::memory_order_relaxed) != 0) return false;
     if (s.ply == s.stop_ply) return false;
     if (s.current_entry->gen_stage >= STAGE_BAD_CAPTURES) return false;
-    std::lock_guard<std::mutex> guard(pool_lock);
+    CountedLock guard(pool_lock, slot);
     if (idle_count.load(std::memory_order_relaxed) > 0) {
         for (int i = 0; i < n_processors; ++i)
             if (processors[i].get_state() == IDLE) (void)attach(s, i);
@@ -164,7 +165,7 @@ bool split_decision(Searcher& s, int slot) {
 
 Move take_split_move(Searcher& h) {
     Searcher& m = *h.master;
-    std::lock_guard<std::mutex> guard(m.lock);
+    CountedLock guard(m.lock, h.processor_index);
     const Move move = next_move(m);
     if (move == NO_MOVE) return NO_MOVE;
     StackEntry& f = *m.current_entry;
@@ -194,7 +195,7 @@ void stop_helpers(Searcher& s) {
 }
 
 void split_fail_high(Searcher& h) {
-    std::lock_guard<std::mutex> guard(pool_lock);
+    CountedLock guard(pool_lock, h.processor_index);
     stop_helpers(*h.master);
     h.badsplits += 1;
 }
@@ -202,10 +203,10 @@ void split_fail_high(Searcher& h) {
 bool end_helper_run(Searcher& h, int slot) {
     Searcher& m = *h.master;
     Processor& p = processors[slot];
-    std::lock_guard<std::mutex> guard(pool_lock);
+    CountedLock guard(pool_lock, slot);
     int remaining;
     {
-        std::lock_guard<std::mutex> master_guard(m.lock);
+        CountedLock master_guard(m.lock, slot);
         merge(h);
         remaining = m.helper_count;
     }
@@ -224,7 +225,7 @@ bool end_helper_run(Searcher& h, int slot) {
 }
 
 void hand_back_root(Searcher& s, int slot) {
-    std::lock_guard<std::mutex> guard(pool_lock);
+    CountedLock guard(pool_lock, slot);
     s.processor_index = 0;
     processors[0].searcher = &s;
     processors[0].set_state(HANDED_BACK);
