@@ -34,6 +34,9 @@ struct DriverState {
     // Searches started by the interpreter that have not returned yet (the interpreter is
     // re-entered from the input poll while one runs).
     std::int32_t search_nesting = 0;
+    // A new game or position arrived during a search: the tables are cleared once it has
+    // returned, as the helper threads use their evaluation tables until then.
+    bool tables_to_clear = false;
     SearchRequest search_request = SearchRequest::none;
 
     // The loading thread may print while "log on" arrives, so the switch is atomic.

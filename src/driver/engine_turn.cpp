@@ -13,6 +13,7 @@
 #include "driver/driver_state.h"
 #include "driver/output.h"
 #include "parallel/pool.h"
+#include "search/transposition.h"
 
 namespace {
 
@@ -89,6 +90,10 @@ Move search_root_position() {
     ++driver_state.search_nesting;
     const Move m = find_best_move(root_searcher());
     --driver_state.search_nesting;
+    if (driver_state.search_nesting == 0 && driver_state.tables_to_clear) {
+        driver_state.tables_to_clear = false;
+        tt_clear();
+    }
     return m;
 }
 

@@ -17,6 +17,7 @@
 #include "driver/game_record.h"
 #include "driver/output.h"
 #include "parallel/pool.h"
+#include "parallel/split.h"
 #include "search/transposition.h"
 
 namespace {
@@ -66,7 +67,10 @@ int result_from_word(const char* w) {
 }
 
 void new_game_position() {
-    tt_clear();
+    if (searching())
+        driver_state.tables_to_clear = true;
+    else
+        tt_clear();
     driver_state.game_result = RESULT_NONE;
     driver_state.resign_count = 0;
     driver_state.history_start = game().hply;
@@ -163,7 +167,7 @@ Flow handle_status(CommandContext&) {
     const Searcher& root = root_searcher();
     const StackEntry& e = root.stack[0];
     print_out("stat01: %d %lld %d %d %d %s\n", (now_ms() - search_control.search_start) / 10,
-              static_cast<long long>(root.nodes), search_control.search_depth,
+              static_cast<long long>(root_node_count()), search_control.search_depth,
               e.count - e.current_index - 1, e.count, move_to_long(e.current_move).c_str());
     return Flow::next;
 }

@@ -233,3 +233,8 @@ void hand_back_root(Searcher& s, int slot) {
     p.searcher = nullptr;
     if (p.get_state() == WORKING) p.set_state(IDLE);
 }
+
+std::uint64_t root_node_count() {
+    std::lock_guard<std::mutex> guard(pool_lock);
+    return root_searcher().nodes;
+}

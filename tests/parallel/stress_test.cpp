@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <iterator>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "engine_process.h"
 #include "eval/pst.h"
 #include "support/engine_run.h"
+#include "support/engine_session.h"
+#include "support/transcript.h"
 
 namespace {
 
@@ -180,6 +183,35 @@ TEST(Stress, ShortSearchesInterruptedAndThreadCountsChanged) {
         state = exit_state(session.engine());
     }
     EXPECT_EQ(state, "exit 0");
+}
+
+// The game changes under a running search: the helper threads go on using their tables while
+// the search runs, so the tables of the new game must wait for its end (a race the thread
+// sanitizer build sees), and the next search plays in the new position.
+TEST(Stress, ANewGameAndPositionDuringASearchWithEightThreads) {
+    engine_session::Session e("mt 8\n");
+    e.send("post");
+    e.send("st 2");
+    e.send("go");
+    // Deep enough that every helper has work in its tables.
+    const auto deep = [](const std::string& l) {
+        return transcript::is_thinking_line(l) && std::atoi(l.c_str()) >= 6;
+    };
+    ASSERT_NE(e.wait_for(deep), "");
+    e.send("new");
+    e.send(std::string("setboard ") + POSITIONS[2]);
+    e.send("name typed");
+    ASSERT_NE(e.wait_for_prefix("Hello typed!"), "");
+    ASSERT_NE(e.wait_for_prefix("nodes = "), "");
+    e.send("go");
+    const std::string move = e.wait_for_prefix("move ");
+    ASSERT_NE(move, "");
+    init_board_tables();
+    init_pst();
+    Searcher s;
+    ASSERT_NE(set_position(s, POSITIONS[2]), SetupResult::illegal);
+    Move m = parse_coord_move(move.substr(5));
+    EXPECT_TRUE(match_move(s, m)) << move;
 }
 
 }  // namespace
