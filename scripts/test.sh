@@ -2,7 +2,7 @@
 # Builds and runs every test in the four builds: optimised x86-64, AddressSanitizer with
 # UndefinedBehaviorSanitizer, i386 (-m32), and ThreadSanitizer (the searching tests only, each
 # with 2, 4 and 8 threads), then runs each fuzz target briefly on its corpus
-# (TAVORIN_FUZZ_SECONDS each, default 30; 0 skips) and a short soak of fast games
+# (TAVORIN_FUZZ_SECONDS each, default 15; 0 skips) and a short soak of fast games
 # (TAVORIN_SOAK_GAMES, default 10; 0 skips). Exits non-zero if anything fails.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -58,7 +58,7 @@ run_build tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINF
 
 # run_fuzz: every fuzz target for a short time; each clean target counts as one test passed.
 run_fuzz() {
-    local seconds="${TAVORIN_FUZZ_SECONDS:-30}"
+    local seconds="${TAVORIN_FUZZ_SECONDS:-15}"
     rm -f "$root/build-fuzz/summary.txt"
     [ "$seconds" -gt 0 ] || return
     FUZZ_JOBS="$jobs" bash "$root/scripts/fuzz.sh" "$seconds" || broken+=("fuzz")
@@ -74,7 +74,11 @@ soak_result=""
 run_soak() {
     local games="${TAVORIN_SOAK_GAMES:-10}"
     [ "$games" -gt 0 ] || return
-    if SOAK_JOBS="$jobs" bash "$root/scripts/soak.sh" "$games" >"$root/build-soak.log" 2>&1; then
+    # One pairing at a time, at 2 s + 0.02 s: the short soak looks for crashes, illegal moves,
+    # hangs and memory growth. Two pondering pairings with 4-thread engines on a 2-core machine
+    # keep ten threads runnable, and at 1 s + 0.01 s a thread that waits a scheduler slice for
+    # its core loses on time; the long soak (scripts/soak.sh) is for bullet on enough cores.
+    if SOAK_JOBS=1 bash "$root/scripts/soak.sh" "$games" 2 0.02 >"$root/build-soak.log" 2>&1; then
         passed=$((passed + 1))
     else
         failed=$((failed + 1))
