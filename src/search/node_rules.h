@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/searcher.h"
+#include "eval/evaluate.h"
 
 inline constexpr int MAX_SEARCH_PLY = 69;  // nodes at this ply are scored, not expanded
 
@@ -26,5 +27,23 @@ inline constexpr int MAX_SEARCH_PLY = 69;  // nodes at this ply are scored, not 
     if (last < 0) last = 0;
     for (int i = h - 2; i >= last; i -= 2)
         if (s.hist[i].hash_key == s.hash_key) return true;
+    return false;
+}
+
+// The rules that finish any node before its moves: no score here can beat alpha, a draw by
+// rule, or the deepest ply (scored by the evaluation). True when one of them set best_score.
+[[nodiscard]] inline bool finished_by_rule(Searcher& s, StackEntry& e) {
+    if (e.alpha > mate_bound(s.ply)) {
+        e.best_score = e.alpha;
+        return true;
+    }
+    if (fifty_move_draw(s) || repeats_position(s)) {
+        e.best_score = 0;
+        return true;
+    }
+    if (s.ply >= MAX_SEARCH_PLY) {
+        e.best_score = evaluate(s, EvalMode::full);
+        return true;
+    }
     return false;
 }

@@ -116,18 +116,7 @@ bool start_quiet_node(Searcher& s, StackEntry& e) {
     e.best_move = NO_MOVE;
     e.legal_moves = 0;
     e.eval_flags = 1;
-    if (e.alpha > mate_bound(s.ply)) {
-        e.best_score = e.alpha;
-        return true;
-    }
-    if (fifty_move_draw(s) || repeats_position(s)) {
-        e.best_score = 0;
-        return true;
-    }
-    if (s.ply >= MAX_SEARCH_PLY) {
-        e.best_score = evaluate(s, EvalMode::full);
-        return true;
-    }
+    if (finished_by_rule(s, e)) return true;
     if (bitbase_cutoff(s)) return true;
     if (s.in_check()) return false;
     const int stand_pat = evaluate(s, e.alpha + 1 == e.beta ? EvalMode::lazy : EvalMode::full);

@@ -34,18 +34,7 @@ enum class Step { enter, dispatch, node_end, fail_high_end, split_end, leave, sp
 
 // The tests at the start of an interior node; true when one of them finishes it.
 bool node_start_finishes(Searcher& s, StackEntry& e) {
-    if (e.alpha > mate_bound(s.ply)) {
-        e.best_score = e.alpha;
-        return true;
-    }
-    if (fifty_move_draw(s) || repeats_position(s)) {
-        e.best_score = 0;
-        return true;
-    }
-    if (s.ply >= MAX_SEARCH_PLY) {
-        e.best_score = evaluate(s, EvalMode::full);
-        return true;
-    }
+    if (finished_by_rule(s, e)) return true;
     if (poll_says_stop(s)) return true;
     if (tt_probe(s)) return true;
     return bitbase_cutoff(s);
