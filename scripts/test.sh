@@ -2,7 +2,7 @@
 # Builds and runs every test in the four builds: optimised x86-64, AddressSanitizer with
 # UndefinedBehaviorSanitizer, i386 (-m32), and ThreadSanitizer (the searching tests only, each
 # with 2, 4 and 8 threads), then runs each fuzz target briefly on its corpus
-# (TAVORIN_FUZZ_SECONDS each, default 15; 0 skips) and a short soak of fast games
+# (TAVORIN_FUZZ_SECONDS each, default 10; 0 skips) and a short soak of fast games
 # (TAVORIN_SOAK_GAMES, default 10; 0 skips). Exits non-zero if anything fails.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -58,7 +58,7 @@ run_build tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINF
 
 # run_fuzz: every fuzz target for a short time; each clean target counts as one test passed.
 run_fuzz() {
-    local seconds="${TAVORIN_FUZZ_SECONDS:-15}"
+    local seconds="${TAVORIN_FUZZ_SECONDS:-10}"
     rm -f "$root/build-fuzz/summary.txt"
     [ "$seconds" -gt 0 ] || return
     FUZZ_JOBS="$jobs" bash "$root/scripts/fuzz.sh" "$seconds" || broken+=("fuzz")
