@@ -3,13 +3,13 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
 #include "board/hist_record.h"
 #include "board/piece_node.h"
 #include "board/score_pair.h"
 #include "board/types.h"
 #include "eval/pawn_info.h"
+#include "parallel/spin_lock.h"
 #include "search/stack_entry.h"
 
 inline constexpr int MAX_SLOTS = 8;
@@ -64,7 +64,7 @@ struct Searcher {
     Searcher* master;
     Searcher* helpers[MAX_SLOTS];
     std::int32_t helper_count;
-    std::mutex lock;
+    SpinLock lock;
 
     // The nodes behind square_node; they live as long as the Searcher.
     PieceNode node_storage[128];

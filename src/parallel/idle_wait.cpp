@@ -1,5 +1,6 @@
 #include "parallel/idle_wait.h"
 
+#include <mutex>
 #include <thread>
 
 #include "parallel/processor.h"
@@ -14,13 +15,13 @@ constexpr auto PARKED_NAP = std::chrono::microseconds(1000);
 // cores run the working ones.
 void spin_while_idle(const Processor& p, int slot) {
     {
-        std::lock_guard<std::mutex> guard(pool_lock);
+        std::lock_guard<SpinLock> guard(pool_lock);
         idle_count.fetch_add(1, std::memory_order_relaxed);
     }
     const std::uint64_t t0 = monotonic_ns();
     while (p.get_state() == IDLE) std::this_thread::yield();
     slot_times[slot].idle_ns.fetch_add(monotonic_ns() - t0, std::memory_order_relaxed);
-    std::lock_guard<std::mutex> guard(pool_lock);
+    std::lock_guard<SpinLock> guard(pool_lock);
     idle_count.fetch_sub(1, std::memory_order_relaxed);
 }
 

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "driver/output.h"
@@ -13,7 +14,7 @@
 Processor processors[MAX_SLOTS];
 int n_processors = 1;
 std::atomic<int> idle_count{0};
-std::mutex pool_lock;
+SpinLock pool_lock;
 
 namespace {
 
@@ -81,7 +82,7 @@ void park_helpers() {
     // (a fault), splits would only become rarer; the line makes the fault seen.
     int taken;
     {
-        std::lock_guard<std::mutex> guard(pool_lock);
+        std::lock_guard<SpinLock> guard(pool_lock);
         taken = POOL_SIZE - 1 - free_pool_searchers();
     }
     if (taken != 0) print_out("Error (internal): %d helper searchers not given back\n", taken);

@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
 #include "board/searcher.h"
 
@@ -43,7 +42,7 @@ extern int n_processors;
 extern std::atomic<int> idle_count;
 // Guards idle_count, the pool's in_use flags, attaching and releasing helpers and the
 // hand-over of Searchers between slots. Taken before any Searcher's own lock.
-extern std::mutex pool_lock;
+extern SpinLock pool_lock;
 
 // Start-up: slot 0 (the main thread's) works on the root Searcher, with fresh tables; worker
 // slots are left as they are. False when slot 0's tables cannot be had.

@@ -4,9 +4,9 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
 #include "board/searcher.h"
+#include "parallel/spin_lock.h"
 
 struct alignas(64) SlotTimes {
     std::atomic<std::uint64_t> idle_ns{0};
@@ -21,7 +21,7 @@ extern SlotTimes slot_times[MAX_SLOTS];
 // costs no more than the plain guard.
 class CountedLock {
    public:
-    CountedLock(std::mutex& m, int slot) : m_(m) {
+    CountedLock(SpinLock& m, int slot) : m_(m) {
         if (m_.try_lock()) return;
         const std::uint64_t t0 = monotonic_ns();
         m_.lock();
@@ -32,7 +32,7 @@ class CountedLock {
     CountedLock& operator=(const CountedLock&) = delete;
 
    private:
-    std::mutex& m_;
+    SpinLock& m_;
 };
 
 // Sums over all slots, and clearing them (between benchmark runs, no search running).

@@ -1,5 +1,7 @@
 #include "parallel/split.h"
 
+#include <mutex>
+
 #include "board/position.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
@@ -235,6 +237,6 @@ void hand_back_root(Searcher& s, int slot) {
 }
 
 std::uint64_t root_node_count() {
-    std::lock_guard<std::mutex> guard(pool_lock);
+    std::lock_guard<SpinLock> guard(pool_lock);
     return root_searcher().nodes;
 }
