@@ -93,6 +93,8 @@ Move search_root_position() {
     if (driver_state.search_nesting == 0 && driver_state.tables_to_clear) {
         driver_state.tables_to_clear = false;
         tt_clear();
+        // The search ran on into the new game and left its score behind.
+        search_control.last_root_score = 0;
     }
     return m;
 }

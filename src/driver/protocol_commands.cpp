@@ -71,6 +71,9 @@ void new_game_position() {
         driver_state.tables_to_clear = true;
     else
         tt_clear();
+    // Moves played without a search (book, a single legal move) are judged by the last root
+    // score: it must be this game's, or a lost game makes the next one resign in the opening.
+    search_control.last_root_score = 0;
     driver_state.game_result = RESULT_NONE;
     driver_state.resign_count = 0;
     driver_state.history_start = game().hply;

@@ -202,6 +202,16 @@ TEST(Resignation, AMoveAboveTheThresholdStartsTheCountAgain) {
         conversation_is({"move *", "move *", "move *", "move *", "move *", "resign"}, lines));
 }
 
+// A new game is judged by its own scores: moves made without a search (here the only legal
+// move, three times) after a resigned game do not resign it.
+TEST(Resignation, ANewGameDoesNotInheritTheLostScore) {
+    const Lines lines = answers_to_go(
+        "setboard 4k3/8/8/8/8/8/8/QQ2K3 b - - 0 1",
+        {"", "undo", "undo", "setboard k7/8/8/8/7q/8/6P1/7K w - - 0 1", "undo", "undo"});
+    EXPECT_TRUE(conversation_is(
+        {"move *", "move *", "resign", "move h1g1", "move h1g1", "move h1g1"}, lines));
+}
+
 TEST(Resignation, AThresholdAboveTheLossNeverResigns) {
     const Lines lines =
         answers_to_repeated_go("resign 30000\nsetboard 4k3/8/8/8/8/8/8/QQ2K3 b - - 0 1", 4);
