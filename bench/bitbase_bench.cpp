@@ -13,7 +13,6 @@
 #include "board/fen.h"
 #include "control/search_control.h"
 #include "driver/driver_state.h"
-#include "eval/eval_tables.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
 #include "rules.h"
@@ -94,11 +93,9 @@ void bitbase_search() {
         {"8/3B4/8/8/8/k3N3/8/3K4 w - - 0 1", 10},  // KBNK, mate in 22
         {"8/8/8/4R3/8/8/3k4/K7 w - - 0 1", 12},    // KRK, mate in 15
     };
-    if (processors[0].eval_hash == nullptr && !init_eval_tables()) return;
-    if (!tt_set_size(32768u * 1024 / 2 / 64)) return;
+    // As at start-up, so that the end-of-search check finds the pool whole.
+    if (!init_slots() || !tt_set_size(32768u * 1024 / 2 / 64)) return;
     Searcher& s = root_searcher();
-    processors[0].searcher = &s;
-    s.processor_index = 0;
     driver_state.pv_style = 1;
     const bool loaded = load_bench_tables();
     for (const auto& e : endgames) {

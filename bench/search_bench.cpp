@@ -12,7 +12,6 @@
 #include "board/fen.h"
 #include "control/search_control.h"
 #include "driver/driver_state.h"
-#include "eval/eval_tables.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
 #include "search/fixed_depth.h"
@@ -37,7 +36,9 @@ int env_int(const char* name, int fallback) {
 // together), TAVORIN_BENCH_REPLACEMENT the replacement rule (0 depth and age, 1 depth only, 2 first
 // entry), for comparing them.
 bool prepare_tables() {
-    if (processors[0].eval_hash == nullptr && !init_eval_tables()) return false;
+    // The slots as at start-up (the root Searcher in use by slot 0, fresh tables), whatever
+    // ran before: the end-of-search check counts the pool's free Searchers.
+    if (!init_slots()) return false;
     tt_replacement = static_cast<Replacement>(env_int("TAVORIN_BENCH_REPLACEMENT", 0));
     // 32 MB by default: the table matters but the runs stay comparable.
     const int kb = env_int("TAVORIN_BENCH_TT_KB", 32768);
@@ -50,8 +51,6 @@ void search_bench() {
         return;
     }
     Searcher& s = root_searcher();
-    processors[0].searcher = &s;
-    s.processor_index = 0;
     driver_state.pv_style = 1;
     const int delta = env_int("TAVORIN_BENCH_DEPTH_DELTA", 0);
     const bool keep_table = env_int("TAVORIN_BENCH_KEEP_TABLE", 0) != 0;
