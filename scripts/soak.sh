@@ -57,11 +57,11 @@ pairings=(
     "self_1t_ponder|15|$tavorin|mt 1|mt 1|-ponder"
 )
 
-# run_pairing SPEC: one referee run; its report is build-soak/NAME.txt.
+# run_pairing SPEC SEED GAMES: one referee run; its report is build-soak/NAME.txt.
 run_pairing() {
     local name share opponent init_a init_b ponder
     IFS='|' read -r name share opponent init_a init_b ponder <<<"$1"
-    local n=$((games * share / 100))
+    local n="$3"
     [ "$n" -ge 1 ] || n=1
     local args=(-a "$tavorin" -da "$(engine_dir "$name-a")" -n "$n" -base "$base" -inc "$inc"
         -pgn "$dir/$name.pgn" -openings "$openings" -seed "$2")
@@ -81,9 +81,14 @@ echo "=== soak: $games games at $base s + $inc s, $jobs pairings at a time ==="
 started=$SECONDS
 running=0
 seed=0
+# Games by running share, so that the rounded counts add up to the games asked for.
+shares_done=0
 for spec in "${pairings[@]}"; do
     seed=$((seed + 1000))
-    run_pairing "$spec" "$seed" &
+    IFS='|' read -r _ share _ <<<"$spec"
+    n=$((games * (shares_done + share) / 100 - games * shares_done / 100))
+    shares_done=$((shares_done + share))
+    run_pairing "$spec" "$seed" "$n" &
     running=$((running + 1))
     if [ "$running" -ge "$jobs" ]; then
         wait -n
