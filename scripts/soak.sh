@@ -59,8 +59,9 @@ pairings=(
 
 # run_pairing SPEC SEED GAMES: one referee run; its report is build-soak/NAME.txt.
 run_pairing() {
-    local name share opponent init_a init_b ponder
-    IFS='|' read -r name share opponent init_a init_b ponder <<<"$1"
+    local name opponent init_a init_b ponder
+    # The share is the caller's: it has already been turned into GAMES.
+    IFS='|' read -r name _ opponent init_a init_b ponder <<<"$1"
     local n="$3"
     [ "$n" -ge 1 ] || n=1
     local args=(-a "$tavorin" -da "$(engine_dir "$name-a")" -n "$n" -base "$base" -inc "$inc"
