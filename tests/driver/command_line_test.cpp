@@ -1,4 +1,5 @@
 // Command-line arguments run as one command list after the configuration file.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,82 @@ namespace {
 
 using engine_run::EngineDir;
 using Lines = std::vector<std::string>;
+
+struct AnswerCase {
+    const char* name;
+    Lines args;
+    bool ini;  // a tavorin.ini that would print a line is there
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AnswersAtOnce : public ::testing::TestWithParam<AnswerCase> {};
+
+// --help and --version start nothing: no tavorin.ini is read (or needed), no log file is made,
+// no input is read, and the exit status is 0.
+TEST_P(AnswersAtOnce, WithoutStartingTheEngine) {
+    const AnswerCase& c = GetParam();
+    EngineDir dir;
+    if (c.ini) {
+        dir.write("tavorin.ini", "name FromIni\n");
+    } else {
+        std::filesystem::remove(dir.path() / "tavorin.ini");
+    }
+    const auto r = dir.run("name FromInput\nquit\n", c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    ASSERT_FALSE(r.lines().empty());
+    for (const char* engine_line : {"feature done=0", "Hello", "Tavorin.ini not found!", "Bye Bye"})
+        EXPECT_EQ(r.out.find(engine_line), std::string::npos) << engine_line << " in\n" << r.out;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "log"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, AnswersAtOnce,
+                         ::testing::Values(AnswerCase{"Help", {"--help"}, true},
+                                           AnswerCase{"Version", {"--version"}, true},
+                                           AnswerCase{"HelpWithoutIni", {"--help"}, false},
+                                           AnswerCase{"VersionWithoutIni", {"--version"}, false},
+                                           AnswerCase{
+                                               "HelpBeforeCommands", {"--help", "sd", "6"}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, HelpPrintsAShortUsage) {
+    EngineDir dir;
+    const auto r = dir.run("", {"--help"});
+    const Lines lines = r.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "Usage: tavorin [COMMAND ...]");
+    EXPECT_LE(lines.size(), 12u);
+    EXPECT_NE(r.out.find("--version"), std::string::npos) << r.out;
+}
+
+// The version printed is the one the engine gives front ends in both protocols.
+TEST(CommandLine, VersionIsTheOneTheProtocolsName) {
+    EngineDir dir;
+    const auto v = dir.run("", {"--version"});
+    ASSERT_EQ(v.lines().size(), 1u) << v.out;
+    const std::string line = v.lines()[0];
+    ASSERT_EQ(line.rfind("tavorin ", 0), 0u) << line;
+    const std::string version = line.substr(8);
+    EXPECT_FALSE(version.empty());
+    const auto x = dir.run("xboard\nprotover 2\nquit\n");
+    EXPECT_NE(x.out.find("myname=\"Tavorin_" + version + "\""), std::string::npos) << x.out;
+    const auto u = dir.run("uci\nquit\n");
+    EXPECT_NE(u.out.find("id name Tavorin " + version + "\n"), std::string::npos) << u.out;
+}
+
+// Only a first argument is taken as an option; other words are engine commands as always.
+TEST(CommandLine, OtherArgumentsStayEngineCommands) {
+    EngineDir dir;
+    const auto r = dir.run("quit\n", {"--helpme", "name", "--version"});
+    const Lines lines = r.lines();
+    EXPECT_EQ(lines[0], "feature done=0");
+    EXPECT_NE(r.out.find("Error (unknown command): --helpme\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Hello --version!\n"), std::string::npos) << r.out;
+    EXPECT_EQ(lines.back(), "Bye Bye");
+}
 
 TEST(CommandLine, ArgumentsAreJoinedIntoOneList) {
     EngineDir dir;
