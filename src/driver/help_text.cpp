@@ -8,9 +8,9 @@ const char* const help_text[] = {
     "build <pgn> <book> <size> <half_plies> <color>\n"
     "\tBuild book from <pgn> file and save it to <book>.\n"
     "\tAllocate <size> book entries during build.\n"
-    "\tConsider only the first <half_plies> moves.\n"
+    "\tConsider only the first <half_plies> - 1 half-moves of each game.\n"
     "\n"
-    "\t<color>=white/black postions.\n",
+    "\t<color>=white/black/both: the positions of which movers to keep.\n",
     "book <on/off> -- Turns book usage on/off.",
     "computer -- Inform Tavorin that the opponent is also a computer chess engine.",
     "d -- Debugging command to print the current board.",
@@ -33,26 +33,27 @@ const char* const help_text[] = {
     "level -- level <MPS> <BASE> <INC> {Set time controls}.",
     "log -- 'log on' turns log on and 'log off' turns log off.",
     "merge <book1> <book2> <book> <w1> <w2> -- merge two books with weights <w1> and <w2> and "
-    "save restult in book.",
+    "save the result in <book>.",
     "mirror -- Debugging command to mirror the current board.",
     "moves -- Debugging command to print all possible moves for the current board.",
     "mt/cores -- Set the number of parallel threads of execution.",
     "name -- Tell tavorin who you are.",
     "new -- Reset the board to the standard chess starting position.",
-    "nopost -- do not show thinking.",
+    "nopost -- Ignored: thinking is still shown ('pvstyle 1' hides it).",
     "otim -- otim N {Set a clock that belongs to the opponent in centiseconds.}",
     "perft -- perft <depth> performs a move generation count to <depth>.",
     "pht -- Set pawn hash table size in megabytes.",
-    "post -- Show thinking.",
+    "post -- Ignored: thinking is shown unless 'pvstyle 1' is set.",
     "protover -- protover <N> {Command sent immediately after the 'xboard' command.}",
-    "pvstyle -- syle for pv output.",
+    "pvstyle -- pvstyle <N> sets the style of the thinking output: 0 thinking lines, 1 only "
+    "one row of statistics per search.",
     "quit -- The chess engine should immediately exit.",
     "random -- This GnuChess command is ignored.",
     "rejected -- Response to the feature command.",
-    "remove -- The user asks to back up full move.",
+    "remove -- The user asks to back up a full move.",
     "resign <RESIGN_VALUE> -- Sets resign value.",
     "result -- Sets the game result.",
-    "runeval -- runeval <epdfile> runs the evalution function on EPD file <epdfile>.",
+    "runeval -- runeval <epdfile> runs the evaluation function on EPD file <epdfile>.",
     "runsearch -- runsearch <epdfile> runs the engine search on EPD file <epdfile>.",
     "score -- score runs the evaluation function on the current position.",
     "sd -- sd <DEPTH> {The engine should limit its thinking to <DEPTH> ply.}",
