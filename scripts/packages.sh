@@ -21,11 +21,13 @@ ensure_packages() {
             --no-install-recommends "${missing[@]}" >&2
 }
 
-BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev zlib1g-dev)
+# dpkg-dev: dpkg-shlibdeps, which cpack needs for the package's dependencies.
+BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev zlib1g-dev dpkg-dev)
 # clang with libFuzzer and the sanitizer runtimes (scripts/fuzz.sh).
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 # Opponents and the independent game replay of the soak test (scripts/soak.sh).
 SOAK_PACKAGES=(fairymax pgn-extract)
 # The installation tests: xboard on a virtual display, driven by key presses, with screenshots;
-# polyglot between xboard and the UCI front end.
-INSTALL_TEST_PACKAGES=(xboard xvfb xdotool x11-apps polyglot)
+# polyglot between xboard and the UCI front end; lintian checks the package; git copies the
+# sources for the test of the README's installation commands.
+INSTALL_TEST_PACKAGES=(xboard xvfb xdotool x11-apps polyglot lintian git)

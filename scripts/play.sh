@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds the optimised engine and starts it in run/ (tavorin.ini and log/ ready), so that you can
-# type xboard commands at it. Arguments are passed to the engine as commands.
+# type xboard commands at it. Arguments are passed to the engine as commands. The build also
+# makes what installing needs (cmake --install, cpack in build-release/). TAVORIN_EGBB_TABLES
+# names the bitbase tables to make (as egbbgen takes them, "KPK KQK"); all 3- and 4-men ones by
+# default.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/scripts/packages.sh"
@@ -8,7 +11,7 @@ ensure_packages "${BUILD_PACKAGES[@]}"
 
 # Build messages go to stderr, so that a front end reading the engine's output sees only it.
 cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release >&2
-ninja -C "$root/build-release" tavorin egbbgen endtbl >&2
+ninja -C "$root/build-release" tavorin egbbgen endtbl tavorin_install_files >&2
 
 run="$root/run"
 # Book entries per mover, and the depth: the first BOOK_HALF_PLIES - 1 moves of each game count.
@@ -17,7 +20,8 @@ BOOK_HALF_PLIES=21
 mkdir -p "$run/log" "$run/egbb"
 cp "$root/build-release/tavorin" "$run/tavorin"
 # The 3- and 4-man bitbases: made once (a few minutes), kept afterwards; the library beside them.
-"$root/build-release/endgame/egbbgen" "$run/egbb" >&2
+# shellcheck disable=SC2086 # a list of table names
+"$root/build-release/endgame/egbbgen" "$run/egbb" ${TAVORIN_EGBB_TABLES:-} >&2
 cp "$root/build-release/egbb/endtbl64.so" "$run/egbb/endtbl64.so"
 if [ ! -f "$run/tavorin.ini" ]; then
     cp "$root/tavorin.ini" "$run/tavorin.ini"

@@ -129,6 +129,8 @@ inline const std::vector<std::string>& required_files() {
         "usr/share/games/tavorin/tavorin.ini",
         "usr/share/games/plugins/xboard/tavorin.eng",
         "usr/share/man/man6/tavorin.6.gz",
+        "usr/share/doc/tavorin/copyright",
+        "usr/share/doc/tavorin/changelog.gz",
     };
     return files;
 }

@@ -34,7 +34,9 @@ class Package : public ::testing::Test {
         std::vector<std::string> files;
         for (const std::string& line : engine_run::lines_of(r.out)) {
             const std::size_t at = line.find(" ./");
-            if (at != std::string::npos) files.push_back(line.substr(at + 3));
+            if (at == std::string::npos) continue;
+            // A link is listed as "path -> target".
+            files.push_back(line.substr(at + 3, line.find(" -> ", at) - (at + 3)));
         }
         return files;
     }
@@ -71,6 +73,7 @@ TEST_F(Package, ListsEveryInstalledFile) {
     const std::vector<std::string> files = listed_files();
     for (const std::string& f : required_files()) EXPECT_TRUE(contains(files, f)) << f;
     const std::string share = "usr/share/games/tavorin/";
+    EXPECT_TRUE(contains(files, "usr/lib/games/tavorin/" + std::string(bitbase_library())));
     EXPECT_TRUE(contains(files, share + "egbb/" + bitbase_library()));
     EXPECT_TRUE(contains(files, share + "book.dat"));
     // Tables of 3 and 4 men go in; 5-men tables beside them stay out.
@@ -86,6 +89,58 @@ TEST_F(Package, DescribesItselfAsAGame) {
     EXPECT_TRUE(has_line(r.out, "Package: tavorin")) << r.out;
     EXPECT_TRUE(has_line(r.out, "Section: games")) << r.out;
     EXPECT_TRUE(has_line(r.out, "Version: 2.5")) << r.out;
+}
+
+// Machine code lies under lib/ only; the engine finds the library in its bitbase directory,
+// beside the tables, through a relative link.
+TEST_F(Package, KeepsTheLibraryUnderLibLinkedFromTheTables) {
+    const fs::path link = root_ / "usr/share/games/tavorin/egbb" / bitbase_library();
+    const fs::path library = root_ / "usr/lib/games/tavorin" / bitbase_library();
+    ASSERT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::read_symlink(link).is_relative()) << fs::read_symlink(link);
+    EXPECT_TRUE(fs::is_regular_file(library));
+    EXPECT_TRUE(fs::equivalent(link, library));
+    for (const auto& entry : fs::recursive_directory_iterator(root_ / "usr/share")) {
+        if (!entry.is_regular_file() || entry.is_symlink()) continue;
+        EXPECT_NE(read_file(entry.path()).substr(0, 4), "\177ELF") << entry.path();
+    }
+}
+
+// The dependencies are what dpkg-shlibdeps found, with their versions, and the package names a
+// real maintainer, the one its changelog is signed by.
+TEST_F(Package, DependsOnWhatItIsLinkedAgainst) {
+    const Shell r = sh("dpkg-deb -f " + shq(deb_.string()) + " Depends", scratch_->path());
+    for (const char* dependency : {"libc6 (>= ", "libstdc++6 (>= ", "zlib1g (>= "})
+        EXPECT_NE(r.out.find(dependency), std::string::npos) << r.out;
+}
+
+TEST_F(Package, NamesItsMaintainerAndTheTermsOfTheBook) {
+    const Shell m = sh("dpkg-deb -f " + shq(deb_.string()) + " Maintainer", scratch_->path());
+    const std::string maintainer = m.out.substr(0, m.out.find('\n'));
+    EXPECT_EQ(maintainer, TAVORIN_MAINTAINER);
+    EXPECT_EQ(maintainer.find("localhost"), std::string::npos);
+    const Shell c = sh("zcat " + shq((root_ / "usr/share/doc/tavorin/changelog.gz").string()),
+                       scratch_->path());
+    const std::vector<std::string> lines = engine_run::lines_of(c.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "tavorin (2.5) unstable; urgency=medium");
+    EXPECT_NE(c.out.find("\n -- " + maintainer + "  "), std::string::npos) << c.out;
+    const std::string copyright = read_file(root_ / "usr/share/doc/tavorin/copyright");
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/"
+                              "copyright-format/1.0/\n",
+                              0),
+              0u);
+    EXPECT_NE(copyright.find("Files: book/*\n"), std::string::npos);
+    EXPECT_NE(copyright.find("License: CC0-1.0\n"), std::string::npos);
+}
+
+// lintian finds nothing wrong (errors or warnings) with the package.
+TEST_F(Package, PassesLintian) {
+    if (!have_program("lintian")) GTEST_SKIP() << "lintian is not installed";
+    const Shell r = sh("lintian --fail-on error,warning " + shq(deb_.string()), scratch_->path());
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const std::string& line : engine_run::lines_of(r.out))
+        EXPECT_TRUE(line.rfind("E: ", 0) != 0 && line.rfind("W: ", 0) != 0) << line;
 }
 
 TEST_F(Package, PluginNamesTheLauncherForXboard) {
@@ -234,6 +289,18 @@ TEST_F(Package, LinksTheSharedBookUnlessTheUserHasOne) {
     (void)launch(env, "quit\n");
     EXPECT_FALSE(fs::is_symlink(dir / "book.dat"));
     EXPECT_EQ(read_file(dir / "book.dat"), "my own book");
+}
+
+// --help and --version go to the engine at once: no directory is made for them.
+TEST_F(Package, AnswersHelpAndVersionWithoutPreparingADirectory) {
+    const fs::path home = scratch_->path() / "home-help";
+    for (const char* option : {"--help", "--version"}) {
+        const Shell r = launch("HOME=" + shq(home.string()), "quit\n", option);
+        EXPECT_EQ(r.status, 0) << option << ": " << r.out;
+        EXPECT_EQ(r.out.find("feature done=0"), std::string::npos) << r.out;
+    }
+    EXPECT_FALSE(fs::exists(home));
+    EXPECT_EQ(launch("-u HOME", "", "--version").out, "tavorin 2.5\n");
 }
 
 TEST_F(Package, SaysWhyWithoutAnyHome) {
