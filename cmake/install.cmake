@@ -43,17 +43,13 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright DESTINATION share/doc/tavo
 # Debian keeps manual pages and changelogs compressed; -n leaves out the time stamp, so that the
 # same sources give the same package.
 find_program(TAVORIN_GZIP gzip REQUIRED)
-set(TAVORIN_COMPRESSED)
-foreach(file tavorin.6 changelog)
-  if(file STREQUAL "tavorin.6")
-    set(source ${CMAKE_SOURCE_DIR}/packaging/${file})
-  else()
-    set(source ${CMAKE_BINARY_DIR}/packaging/${file})
-  endif()
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/${file}.gz
-    COMMAND ${TAVORIN_GZIP} -9 -n -c ${source} > ${CMAKE_BINARY_DIR}/packaging/${file}.gz
+foreach(source ${CMAKE_SOURCE_DIR}/packaging/tavorin.6 ${CMAKE_BINARY_DIR}/packaging/changelog)
+  get_filename_component(name ${source} NAME)
+  set(compressed ${CMAKE_BINARY_DIR}/packaging/${name}.gz)
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND ${TAVORIN_GZIP} -9 -n -c ${source} > ${compressed}
     DEPENDS ${source})
-  list(APPEND TAVORIN_COMPRESSED ${CMAKE_BINARY_DIR}/packaging/${file}.gz)
+  list(APPEND TAVORIN_COMPRESSED ${compressed})
 endforeach()
 add_custom_target(tavorin_install_files ALL DEPENDS ${TAVORIN_COMPRESSED})
 install(FILES ${CMAKE_BINARY_DIR}/packaging/tavorin.6.gz DESTINATION share/man/man6)
