@@ -10,6 +10,8 @@
 # run/egbb, and play.sh is asked for those tables only, which it then keeps. Making all 3- and
 # 4-men tables would take minutes and test nothing more here.
 set -euo pipefail
+# What a user's shell would not have set.
+unset DESTDIR TAVORIN_PACKAGE_DATA
 src="$1"
 tables="$2"
 scratch="$(mktemp -d /tmp/tavorin_readme_XXXXXX)"
@@ -37,14 +39,21 @@ fi
 # A fresh copy: the tracked and new files of the tree, as a clone after a commit would have them.
 copy="$scratch/tavorin"
 mkdir -p "$copy"
+# Of a list of names ending in NUL, those of files that exist (git lists a file deleted but not
+# committed yet).
+existing() {
+    local f
+    while IFS= read -r -d '' f; do
+        if [ -e "$f" ]; then printf '%s\0' "$f"; fi
+    done
+}
 if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    (cd "$src" && git ls-files -z --cached --others --exclude-standard |
-        xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
+    (cd "$src" && git ls-files -z --cached --others --exclude-standard | existing |
         tar --null -T - -cf -) | tar -C "$copy" -xf -
 else
     tar -C "$src" --exclude='./build*' --exclude=./run -cf - . | tar -C "$copy" -xf -
 fi
-[ ! -e "$copy/build-release" ] && [ ! -e "$copy/run" ] || fail "the copy is not fresh"
+if [ -e "$copy/build-release" ] || [ -e "$copy/run" ]; then fail "the copy is not fresh"; fi
 
 mkdir -p "$copy/run/egbb"
 names=()
