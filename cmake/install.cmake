@@ -30,10 +30,6 @@ install(FILES ${CMAKE_SOURCE_DIR}/tavorin.ini DESTINATION ${TAVORIN_DATA_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/tavorin.eng DESTINATION ${TAVORIN_XBOARD_PLUGIN_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION share/doc/tavorin)
 
-# Who the package is from: its Maintainer field, the changelog's signature and the copyright
-# file's contact all come from this one setting.
-set(TAVORIN_MAINTAINER "Tavorin developers <developers@tavorin.org>" CACHE STRING
-  "Name <address> of the Debian package's maintainer")
 configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${CMAKE_BINARY_DIR}/packaging/copyright
   @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog
