@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "board/searcher.h"
 #include "book/book_file.h"
+#include "core/searcher.h"
 
 namespace fuzz {
 

@@ -1,7 +1,7 @@
 // Oracles on a Searcher's board: what fuzzed input may never break.
 #pragma once
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 namespace fuzz {
 

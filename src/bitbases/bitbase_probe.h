@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 // The library has no word for castling rights or en passant: positions with either are not
 // asked about (an answer would be for another position).

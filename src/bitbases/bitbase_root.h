@@ -1,7 +1,7 @@
 // The driver's use of the bitbases at the root: scoring and pruning the root moves.
 #pragma once
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 // For a root position scored by the bitbases (the root entry's legal moves listed in
 // generation order, scores unset): the root value is the probe of the position; each move

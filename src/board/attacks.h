@@ -1,8 +1,8 @@
 // Attack, line, pin and legality tests on the mailbox board.
 #pragma once
 
-#include "board/move.h"
-#include "board/searcher.h"
+#include "core/move.h"
+#include "core/searcher.h"
 
 // 1 if a man of colour col attacks sq (0 for any other colour value).
 [[nodiscard]] int is_attacked(const Searcher& s, int col, int sq);

@@ -1,7 +1,7 @@
 // Debug listings of a position: the diagram, the game history and the legal moves.
 #pragma once
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 void print_board(const Searcher& s);
 // Records from first on (the ones below a set-up belong to no move of the game).

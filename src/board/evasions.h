@@ -1,7 +1,7 @@
 // Generators for the side to move in check, and of quiet checking moves.
 #pragma once
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 // Every legal reply to the check of the last move; precondition: in check.
 void gen_evasions(Searcher& s);

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 inline constexpr char START_FEN[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 

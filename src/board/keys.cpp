@@ -1,7 +1,7 @@
 // Position-key constants. Opening books store keys built from these: never change them.
 #include "board/keys.h"
 
-#include "board/types.h"
+#include "core/types.h"
 
 // clang-format off
 constexpr std::uint64_t piece_key[14][64] = {

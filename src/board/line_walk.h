@@ -1,8 +1,8 @@
 // Walks along lines of the mailbox board.
 #pragma once
 
-#include "board/searcher.h"
 #include "board/tables.h"
+#include "core/searcher.h"
 
 // First occupied cell walking from sq by step (the guard cells stop every walk).
 [[nodiscard]] inline int first_occupied(const Searcher& s, int sq, int step) {

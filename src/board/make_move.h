@@ -1,8 +1,8 @@
 // Playing and taking back moves on a Searcher. Makes and unmakes must be strictly nested.
 #pragma once
 
-#include "board/move.h"
-#include "board/searcher.h"
+#include "core/move.h"
+#include "core/searcher.h"
 
 // Makes a move generated for the current position and records it; hply += 1.
 void do_game_move(Searcher& s, Move m);

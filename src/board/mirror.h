@@ -1,7 +1,7 @@
 // Colour-flip of a position: ranks mirrored, colours exchanged.
 #pragma once
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 // Keeps fifty and hply; the records below hply no longer describe this position and are
 // cleared, except the check status of the last one, which is mirrored with the board.

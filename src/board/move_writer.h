@@ -1,8 +1,8 @@
 // Appends moves to the current ply's list without ever writing past it.
 #pragma once
 
-#include "board/move.h"
-#include "board/searcher.h"
+#include "core/move.h"
+#include "core/searcher.h"
 
 // The list keeps one scratch slot: every move is stored unconditionally and the write
 // position advances only while there is room, so a full list drops further moves

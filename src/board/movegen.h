@@ -3,7 +3,7 @@
 // dropped, never written.
 #pragma once
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 // Captures, en-passant captures and pushes promoting to a queen.
 void gen_captures(Searcher& s);

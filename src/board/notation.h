@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "board/move.h"
-#include "board/searcher.h"
+#include "core/move.h"
+#include "core/searcher.h"
 
 // A short text held by value, so callers need no buffer of their own.
 struct MoveText {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 // Deepest count the walk gives exactly from ply 0; deeper walks would be cut off at the
 // search stack's last ply.

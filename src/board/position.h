@@ -1,7 +1,7 @@
 // Piece-list primitives and rebuilding derived board state from the placement.
 #pragma once
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 // Rebuilds lists, counters, bitboards, keys and piece-square sums from board, player,
 // castle and ep_square.

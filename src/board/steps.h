@@ -1,7 +1,7 @@
 // Step tables and promotion order shared by the generators, in generation order.
 #pragma once
 
-#include "board/types.h"
+#include "core/types.h"
 
 inline constexpr int KNIGHT_STEPS[8] = {18, -18, 33, -33, 14, -14, -31, 31};
 inline constexpr int KING_STEPS[8] = {17, -17, 15, -15, 16, -16, 1, -1};  // also the queen's

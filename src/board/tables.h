@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "board/types.h"
+#include "core/types.h"
 
 struct DiffEntry {
     std::int32_t step;  // unit step from source towards target on a common line, else 0

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 // Which movers' positions a build records.
 enum : int { BUILD_BLACK = 0, BUILD_WHITE = 1, BUILD_BOTH = 2 };

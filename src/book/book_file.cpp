@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "board/types.h"
+#include "core/types.h"
 
 BookFile book_file;
 

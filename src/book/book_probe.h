@@ -2,9 +2,9 @@
 // learn weight and how often it was played, with a little randomness.
 #pragma once
 
-#include "board/move.h"
-#include "board/searcher.h"
 #include "book/book_file.h"
+#include "core/move.h"
+#include "core/searcher.h"
 
 // The current move list of s must hold the legal moves of the position. Prints the table of
 // candidates found in the book and returns the best rated one, or 0.

@@ -1,7 +1,7 @@
 // Positions the book must not steer into: drawn by rule however well they scored.
 #pragma once
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 // The fifty-move rule has struck, or the position repeats one since the last capture or
 // pawn move.

@@ -1,9 +1,9 @@
 // Turning a request for a move into iterative deepening within the time allotted.
 #pragma once
 
-#include "board/move.h"
-#include "board/searcher.h"
-#include "search/stack_entry.h"
+#include "core/move.h"
+#include "core/searcher.h"
+#include "core/stack_entry.h"
 
 // Among entries start .. end - 1 of e's moves and scores, exchanges the highest score (the
 // earliest of equals) with the entry at start.

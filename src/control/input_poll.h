@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 // True when a read of standard input would not block (a line, or the end of input).
 [[nodiscard]] bool input_available();

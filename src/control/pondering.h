@@ -1,7 +1,7 @@
 // Thinking on the opponent's time after the engine's move.
 #pragma once
 
-#include "board/move.h"
+#include "core/move.h"
 #include "driver/engine_turn.h"
 
 enum class PonderNext {

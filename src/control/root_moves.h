@@ -2,7 +2,7 @@
 // search, in the order the first iteration tries them.
 #pragma once
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 // Lists the legal moves of s's position in stack[0] (generation order) and sets egbb_root.
 // With the bitbases scoring the root (at most five men), the moves carry their bitbase scores,

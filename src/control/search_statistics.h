@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 // Percent of a in a + b, nodes per second and the like, truncated; 0 where the divisor is 0.
 [[nodiscard]] std::int32_t truncated_ratio(float numerator, float denominator);

@@ -1,7 +1,7 @@
 // Thinking lines: depth, score, time, nodes and the principal variation of the root.
 #pragma once
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 // Mate scores as the front end shows them: 10000 - (plies to mate + 1) for the winner.
 [[nodiscard]] constexpr int displayed_score(int score) {

@@ -1,7 +1,7 @@
 // Deciding by the rules whether a game is over.
 #pragma once
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 // Values of game_result.
 enum : int { RESULT_NONE = 0, RESULT_WHITE_WINS = 1, RESULT_BLACK_WINS = 2, RESULT_DRAW = 3 };

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "board/move.h"
+#include "core/move.h"
 
 // A search asked for while another one ran: the running one is stopped, and the interpreter
 // call that started it runs the one asked for when it returns.

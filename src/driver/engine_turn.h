@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "board/move.h"
-#include "board/searcher.h"
-#include "board/types.h"
+#include "core/move.h"
+#include "core/searcher.h"
+#include "core/types.h"
 #include "driver/command_context.h"
 
 // Highest game hply from which a move may still be made: the deepest search and a

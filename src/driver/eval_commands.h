@@ -2,7 +2,7 @@
 // "runeval". The interpreter reads the arguments and calls these.
 #pragma once
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 // Resizes every active slot's evaluation hash and prints "eht N X 16 = MMB".
 void command_eht(int megabytes);

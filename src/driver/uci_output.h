@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "board/move.h"
 #include "board/notation.h"
-#include "board/searcher.h"
+#include "core/move.h"
+#include "core/searcher.h"
 
 // e2e4, e7e8q (lower-case promotion piece), e1g1 for castling; "0000" for no move.
 [[nodiscard]] MoveText uci_move(Move m);

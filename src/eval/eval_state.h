@@ -4,9 +4,9 @@
 #include <bit>
 #include <cstdint>
 
-#include "board/score_pair.h"
-#include "board/searcher.h"
-#include "board/types.h"
+#include "core/score_pair.h"
+#include "core/searcher.h"
+#include "core/types.h"
 
 // Per colour and file, bit r set for a pawn of that colour on rank r. Files are stored at
 // index file + 1 with an empty file on either side, so neighbours need no edge tests.

@@ -1,6 +1,6 @@
 #include "eval/evaluate.h"
 
-#include "board/move.h"
+#include "core/move.h"
 #include "eval/eval_hash.h"
 #include "eval/eval_state.h"
 #include "eval/material.h"

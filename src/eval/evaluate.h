@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 // full: always complete. lazy: may stop early when the cheap score lies clearly outside the
 // node's window. estimate: returns the cheap estimate and goes no further.

@@ -2,7 +2,7 @@
 // trapped or blocked pieces.
 #pragma once
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 #include "eval/eval_state.h"
 
 // Material balance, bishop pair, pawn endings, the bare king, and the scale factors.

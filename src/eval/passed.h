@@ -1,7 +1,7 @@
 // Passed pawns, pawn races against a bare king, and pawns against a lone knight.
 #pragma once
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 #include "eval/eval_state.h"
 
 // White minus Black; sets the inexact flag of the current node when a pawn race was judged.

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "board/score_pair.h"
-#include "eval/pawn_info.h"
+#include "core/pawn_info.h"
+#include "core/score_pair.h"
 
 struct Processor;
 

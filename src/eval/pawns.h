@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "board/score_pair.h"
-#include "board/searcher.h"
+#include "core/score_pair.h"
+#include "core/searcher.h"
 #include "eval/eval_state.h"
 
 // Pawn-structure weights (middle game, end game).

@@ -1,7 +1,7 @@
 // Piece activity (mobility, outposts, files, seventh rank) and the attack on the enemy king.
 #pragma once
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 #include "eval/eval_state.h"
 
 // Adds the piece terms and king-attack bonuses to the state's pairs; reads s.pawn_info.

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "board/types.h"
+#include "core/types.h"
 
 std::int32_t pst[14][128];
 

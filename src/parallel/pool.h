@@ -1,7 +1,7 @@
 // The game Searcher and the pool of Searchers the search runs on.
 #pragma once
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 inline constexpr int POOL_SIZE = 128;
 

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 struct PawnHashEntry;
 struct EvalHashEntry;

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "board/searcher.h"
-#include "parallel/spin_lock.h"
+#include "core/searcher.h"
+#include "core/spin_lock.h"
 
 struct alignas(64) SlotTimes {
     std::atomic<std::uint64_t> idle_ns{0};

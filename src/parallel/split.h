@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "board/move.h"
-#include "board/searcher.h"
+#include "core/move.h"
+#include "core/searcher.h"
 
 // After a move result at a node deeper than two plies: may attach idle slots, and the slot
 // itself, as helpers of the node. True when it did: s is now a master nobody searches, and

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "board/move.h"
-#include "board/searcher.h"
+#include "core/move.h"
+#include "core/searcher.h"
 
 struct FixedDepthResult {
     Move best_move;

@@ -4,9 +4,9 @@
 #include <atomic>
 #include <cstdint>
 
-#include "board/move.h"
-#include "board/types.h"
-#include "search/stack_entry.h"
+#include "core/move.h"
+#include "core/stack_entry.h"
+#include "core/types.h"
 
 inline constexpr int HISTORY_SLOTS = 4096;
 inline constexpr std::uint32_t HISTORY_LIMIT = 8388608;  // reaching it halves every counter

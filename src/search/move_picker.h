@@ -1,8 +1,8 @@
 // The staged move picker: one move of the current node at a time, best first per stage.
 #pragma once
 
-#include "board/move.h"
-#include "board/searcher.h"
+#include "core/move.h"
+#include "core/searcher.h"
 
 // Stages (gen_stage) as seen while their moves are handed out.
 enum : int {

@@ -1,8 +1,8 @@
 // The test that a move remembered from elsewhere fits the current position.
 #pragma once
 
-#include "board/move.h"
-#include "board/searcher.h"
+#include "core/move.h"
+#include "core/searcher.h"
 
 // Whether a move from the transposition table or the killers can be played here by the
 // side to move: its man stands on its square, the target and the path are as the move

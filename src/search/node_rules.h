@@ -1,7 +1,7 @@
 // Tests every interior and quiescence node makes before it searches anything.
 #pragma once
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 #include "eval/evaluate.h"
 
 inline constexpr int MAX_SEARCH_PLY = 69;  // nodes at this ply are scored, not expanded

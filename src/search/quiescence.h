@@ -1,7 +1,7 @@
 // The quiescence search: captures, near the horizon checks, and every evasion when in check.
 #pragma once
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 // Searches the current node (window, depth and qcheck_depth written by the caller) and its
 // subtree; returns with the node finished, its result in best_score and pv.

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "board/searcher.h"
-#include "board/types.h"
+#include "core/searcher.h"
+#include "core/types.h"
 
 // Nodes the root Searcher spent on each root move in the latest iteration, by list index.
 extern std::uint64_t root_node_counts[MAX_MOVES];

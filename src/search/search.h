@@ -1,7 +1,7 @@
 // The interior search: one loop over a Searcher's stack, and the body of every thread slot.
 #pragma once
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 // Searches the slot's Searcher from its current node (prepared by the caller) until that
 // node is finished, or waits idle when the slot has none. Returns when the caller's run is

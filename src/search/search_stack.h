@@ -2,7 +2,7 @@
 #pragma once
 
 #include "board/make_move.h"
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 // What a parent writes into a child it searches by a real move.
 struct ChildSetup {

@@ -1,8 +1,8 @@
 // Static exchange evaluation of a move's target square.
 #pragma once
 
-#include "board/move.h"
-#include "board/searcher.h"
+#include "core/move.h"
+#include "core/searcher.h"
 
 // Material outcome, for the side making the move, of the exchange that the move starts on
 // its target square; the board is not changed. The move need not be legal. While the

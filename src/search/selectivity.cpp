@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "board/make_move.h"
-#include "board/types.h"
+#include "core/stack_entry.h"
+#include "core/types.h"
 #include "eval/evaluate.h"
 #include "search/move_picker.h"
 #include "search/node_rules.h"
-#include "search/stack_entry.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // extensions, futility pruning, late move reductions and the re-searches they call for.
 #pragma once
 
-#include "board/move.h"
-#include "board/searcher.h"
+#include "core/move.h"
+#include "core/searcher.h"
 
 // The rules' arithmetic, in eighths of a ply.
 // Depth of the null move's child; margin is the evaluation's excess over beta (>= 0).

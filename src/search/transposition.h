@@ -4,8 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "board/move.h"
-#include "board/searcher.h"
+#include "core/move.h"
+#include "core/searcher.h"
 
 inline constexpr int MOVE_ONLY = 6;  // bound of an entry that only carries a move
 inline constexpr int TT_BUCKET_ENTRIES = 4;

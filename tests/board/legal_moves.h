@@ -7,7 +7,7 @@
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 namespace test_oracle {
 

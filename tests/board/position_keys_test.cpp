@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "board/fen.h"
-#include "board/searcher.h"
+#include "core/searcher.h"
 #include "support/board_fixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "board/position.h"
-#include "board/searcher.h"
 #include "board/tables.h"
+#include "core/searcher.h"
 
 namespace test_oracle {
 

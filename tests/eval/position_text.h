@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 namespace eval_test {
 

@@ -1,6 +1,6 @@
 #include "eval/pst.h"
 
-#include "board/types.h"
+#include "core/types.h"
 #include "support/board_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "board/fen.h"
 #include "board/notation.h"
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 namespace search_test {
 

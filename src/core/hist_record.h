@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "board/move.h"
-#include "board/piece_node.h"
-#include "board/score_pair.h"
-#include "board/types.h"
+#include "core/move.h"
+#include "core/piece_node.h"
+#include "core/score_pair.h"
+#include "core/types.h"
 
 struct HistRecord {
     Move move;

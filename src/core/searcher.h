@@ -4,13 +4,13 @@
 #include <atomic>
 #include <cstdint>
 
-#include "board/hist_record.h"
-#include "board/piece_node.h"
-#include "board/score_pair.h"
-#include "board/types.h"
-#include "eval/pawn_info.h"
-#include "parallel/spin_lock.h"
-#include "search/stack_entry.h"
+#include "core/hist_record.h"
+#include "core/pawn_info.h"
+#include "core/piece_node.h"
+#include "core/score_pair.h"
+#include "core/spin_lock.h"
+#include "core/stack_entry.h"
+#include "core/types.h"
 
 inline constexpr int MAX_SLOTS = 8;
 inline constexpr int BOARD_CELLS = 224;

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "board/move.h"
-#include "board/types.h"
+#include "core/move.h"
+#include "core/types.h"
 
 enum : int { PV_NODE = 0, CUT_NODE = 1, ALL_NODE = 2 };
 enum : int { UNKNOWN = 0, AVOID_NULL = 1, HASH_HIT = 2, EXACT = 3, UPPER = 4, LOWER = 5 };
