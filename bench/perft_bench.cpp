@@ -6,8 +6,8 @@
 
 #include "bench_registry.h"
 #include "board/fen.h"
-#include "board/perft.h"
 #include "parallel/pool.h"
+#include "search/perft.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/output.h"
+#include "core/output.h"
 
 char egbb_path[EGBB_PATH_SIZE] = "./egbb/";
 std::int32_t egbb_cache_size = 4;

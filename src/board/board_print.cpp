@@ -4,7 +4,7 @@
 
 #include "board/movegen.h"
 #include "board/notation.h"
-#include "driver/output.h"
+#include "core/output.h"
 
 void print_board(const Searcher& s) {
     for (int rank = 7; rank >= 0; --rank) {

@@ -10,7 +10,7 @@
 #include "board/line_walk.h"
 #include "board/position.h"
 #include "board/tables.h"
-#include "eval/pst.h"
+#include "core/pst.h"
 
 namespace {
 

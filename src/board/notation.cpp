@@ -3,7 +3,7 @@
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
-#include "driver/output.h"
+#include "core/output.h"
 
 namespace {
 

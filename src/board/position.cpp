@@ -4,8 +4,7 @@
 
 #include "board/keys.h"
 #include "board/tables.h"
-#include "control/search_control.h"
-#include "eval/pst.h"
+#include "core/pst.h"
 
 Searcher::Searcher() {
     board = cells + BOARD_GUARD;
@@ -73,8 +72,6 @@ void init_position(Searcher& s) {
     }
     if (s.ep_square != 0) s.hash_key ^= ep_key[s.ep_square & 7];
     s.hash_key ^= castle_key[s.castle];
-    search_control.last_book_ply = s.hply;
-    search_control.first_search = 1;
 }
 
 void copy_position(Searcher& dst, const Searcher& src) {

@@ -9,7 +9,7 @@
 #include "book/book_output.h"
 #include "book/position_table.h"
 #include "book/san.h"
-#include "driver/output.h"
+#include "core/output.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "book/book_entry.h"
 #include "book/book_output.h"
-#include "driver/output.h"
+#include "core/output.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "book/draw_rule.h"
-#include "driver/output.h"
+#include "core/output.h"
 
 namespace {
 

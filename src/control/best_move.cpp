@@ -13,8 +13,8 @@
 #include "control/search_control.h"
 #include "control/search_statistics.h"
 #include "control/thinking_output.h"
+#include "core/output.h"
 #include "driver/driver_state.h"
-#include "driver/output.h"
 #include "parallel/processor.h"
 #include "search/fixed_depth.h"
 #include "search/history.h"
@@ -55,7 +55,6 @@ struct Window {
     int beta;
     int delta;
 };
-
 
 bool near_book(const Searcher& s) {
     return driver_state.book_enabled && search_control.last_book_ply + BOOK_REACH >= s.hply;

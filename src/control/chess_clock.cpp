@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "control/search_control.h"
-#include "driver/output.h"
+#include "core/output.h"
 
 ChessClock chess_clock;
 

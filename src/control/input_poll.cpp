@@ -8,9 +8,9 @@
 
 #include "control/chess_clock.h"
 #include "control/search_control.h"
+#include "core/output.h"
 #include "driver/commands.h"
 #include "driver/input.h"
-#include "driver/output.h"
 #include "driver/tokenize.h"
 #include "driver/uci.h"
 #include "parallel/processor.h"

@@ -5,8 +5,8 @@
 #include "board/notation.h"
 #include "board/position.h"
 #include "control/chess_clock.h"
+#include "core/output.h"
 #include "driver/driver_state.h"
-#include "driver/output.h"
 #include "parallel/pool.h"
 
 namespace {

@@ -24,3 +24,7 @@ struct SearchControl {
 };
 
 extern SearchControl search_control;
+
+// Told by whoever sets up a new position at game ply hply: the book is asked again from there,
+// and the first search gets the longer first-move time.
+void note_new_position(std::int32_t hply);

@@ -1,8 +1,8 @@
 #include "control/search_statistics.h"
 
 #include "control/search_control.h"
+#include "core/output.h"
 #include "driver/driver_state.h"
-#include "driver/output.h"
 
 std::int32_t truncated_ratio(float numerator, float denominator) {
     if (!(denominator > 0.0f)) return 0;

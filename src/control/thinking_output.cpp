@@ -2,8 +2,8 @@
 
 #include "board/notation.h"
 #include "control/search_control.h"
+#include "core/output.h"
 #include "driver/driver_state.h"
-#include "driver/output.h"
 #include "driver/uci.h"
 #include "driver/uci_output.h"
 

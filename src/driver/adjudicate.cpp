@@ -2,7 +2,7 @@
 
 #include "board/movegen.h"
 #include "board/notation.h"
-#include "driver/output.h"
+#include "core/output.h"
 
 bool has_legal_move(Searcher& s) {
     StackEntry& e = *s.current_entry;

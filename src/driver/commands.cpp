@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/output.h"
 #include "driver/command_context.h"
 #include "driver/debug_commands.h"
-#include "driver/output.h"
 #include "driver/protocol_commands.h"
 #include "driver/settings_commands.h"
 #include "parallel/pool.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/output.h"
 #include "driver/commands.h"
-#include "driver/output.h"
 #include "driver/tokenize.h"
 
 namespace {

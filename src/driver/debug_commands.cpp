@@ -7,15 +7,16 @@
 #include "board/board_print.h"
 #include "board/fen.h"
 #include "board/mirror.h"
-#include "board/perft.h"
 #include "book/book_build.h"
 #include "book/book_merge.h"
+#include "control/search_control.h"
+#include "core/output.h"
 #include "driver/driver_state.h"
 #include "driver/eval_commands.h"
 #include "driver/help_text.h"
-#include "driver/output.h"
 #include "driver/runsearch.h"
 #include "parallel/pool.h"
+#include "search/perft.h"
 
 Flow handle_help(CommandContext&) {
     // Straight to standard output: the listing is for the terminal, not for the log.
@@ -34,6 +35,7 @@ Flow handle_d(CommandContext&) {
 
 Flow handle_mirror(CommandContext&) {
     mirror_board(game_searcher);
+    note_new_position(game_searcher.hply);
     // The records below hply describe the unmirrored game and can no longer be taken back.
     driver_state.history_start = game_searcher.hply;
     return Flow::next;
@@ -66,6 +68,7 @@ Flow handle_build(CommandContext& c) {
     (void)build_book(game_searcher, pgn, book, size, half_plies, colour);
     // The game starts afresh from the start position.
     set_start_position(game_searcher);
+    note_new_position(game_searcher.hply);
     driver_state.history_start = game_searcher.hply;
     return Flow::next;
 }

@@ -10,11 +10,13 @@
 #include "board/board_init.h"
 #include "board/fen.h"
 #include "book/book_file.h"
+#include "control/search_control.h"
+#include "core/output.h"
 #include "driver/commands.h"
 #include "driver/config.h"
 #include "driver/driver_state.h"
 #include "driver/input.h"
-#include "driver/output.h"
+#include "driver/log_file.h"
 #include "driver/tokenize.h"
 #include "driver/uci.h"
 #include "eval/pst.h"
@@ -59,6 +61,7 @@ void initialize_engine() {
     driver_state.book_enabled = open_book();
     init_pst();
     set_start_position(game_searcher);
+    note_new_position(game_searcher.hply);
     set_driver_defaults();
 }
 

@@ -9,9 +9,9 @@
 #include "control/chess_clock.h"
 #include "control/pondering.h"
 #include "control/search_control.h"
+#include "core/output.h"
 #include "driver/adjudicate.h"
 #include "driver/driver_state.h"
-#include "driver/output.h"
 #include "parallel/pool.h"
 #include "search/transposition.h"
 

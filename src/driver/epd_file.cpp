@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "core/output.h"
 #include "driver/driver_state.h"
-#include "driver/output.h"
 
 bool read_epd_line(std::FILE* f, char (&line)[LINE_SIZE]) {
     if (std::fgets(line, LINE_SIZE, f) == nullptr) return false;

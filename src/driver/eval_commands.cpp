@@ -8,9 +8,10 @@
 #include "bitbases/bitbase_probe.h"
 #include "board/fen.h"
 #include "board/mirror.h"
+#include "control/search_control.h"
+#include "core/output.h"
 #include "driver/driver_state.h"
 #include "driver/epd_file.h"
-#include "driver/output.h"
 #include "driver/settings_commands.h"
 #include "driver/tokenize.h"
 #include "eval/eval_hash.h"
@@ -115,5 +116,6 @@ void command_runeval(const char* path) {
         compare_with_mirror(game, counter, fen);
     }
     set_start_position(game);
+    note_new_position(game.hply);
     std::fclose(f);
 }

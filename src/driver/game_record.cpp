@@ -2,7 +2,7 @@
 
 #include "board/fen.h"
 #include "board/notation.h"
-#include "driver/output.h"
+#include "core/output.h"
 
 void print_game_record(const Searcher& s, int first_hply) {
     print_log("\n[FEN \"%s\"]\n", last_fen());

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "core/output.h"
 #include "driver/driver_state.h"
-#include "driver/output.h"
 #include "driver/tokenize.h"
 
 bool read_input_line(char* line) {

@@ -1,4 +1,4 @@
-#include "driver/output.h"
+#include "core/output.h"
 
 #include <sys/time.h>
 
@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "driver/driver_state.h"
+#include "driver/log_file.h"
 #include "driver/uci.h"
 #include "driver/uci_output.h"
 

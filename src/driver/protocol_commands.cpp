@@ -11,11 +11,11 @@
 #include "board/notation.h"
 #include "control/chess_clock.h"
 #include "control/search_control.h"
+#include "core/output.h"
 #include "driver/adjudicate.h"
 #include "driver/driver_state.h"
 #include "driver/engine_turn.h"
 #include "driver/game_record.h"
-#include "driver/output.h"
 #include "parallel/pool.h"
 #include "parallel/split.h"
 #include "search/transposition.h"
@@ -77,6 +77,7 @@ void new_game_position() {
     driver_state.game_result = RESULT_NONE;
     driver_state.resign_count = 0;
     driver_state.history_start = game().hply;
+    note_new_position(game().hply);
 }
 
 // Appends the word and a space; false when the text would not fit.

@@ -3,10 +3,11 @@
 #include <cstdio>
 
 #include "board/fen.h"
+#include "control/search_control.h"
+#include "core/output.h"
 #include "driver/driver_state.h"
 #include "driver/engine_turn.h"
 #include "driver/epd_file.h"
-#include "driver/output.h"
 #include "parallel/pool.h"
 #include "search/transposition.h"
 
@@ -24,6 +25,7 @@ bool search_epd_position(char (&line)[LINE_SIZE], int line_number, int& counter)
         print_out("Error (illegal position, skipped): line %d: %s\n", line_number, fen);
         return true;
     }
+    note_new_position(game_searcher.hply);
     tt_clear();
     (void)search_game_position();
     if (driver_state.quit_requested || driver_state.search_request != SearchRequest::none)
@@ -54,6 +56,7 @@ Flow command_runsearch(CommandContext& c, const char* path) {
     std::fclose(f);
     if (driver_state.quit_requested) return Flow::stop;
     set_start_position(game_searcher);
+    note_new_position(game_searcher.hply);
     // The game now stands at the start position, set up afresh.
     driver_state.history_start = game_searcher.hply;
     if (driver_state.search_request != SearchRequest::none) return take_search_request(c);

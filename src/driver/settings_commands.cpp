@@ -4,9 +4,9 @@
 
 #include "bitbases/bitbase_loader.h"
 #include "book/book_probe.h"
+#include "core/output.h"
 #include "driver/driver_state.h"
 #include "driver/eval_commands.h"
-#include "driver/output.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
 #include "search/transposition.h"

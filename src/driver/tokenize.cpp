@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "driver/output.h"
+#include "core/output.h"
 
 namespace {
 

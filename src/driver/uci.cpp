@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/output.h"
 #include "driver/commands.h"
 #include "driver/driver_state.h"
-#include "driver/output.h"
 #include "driver/uci_go.h"
 #include "driver/uci_options.h"
 #include "driver/uci_position.h"

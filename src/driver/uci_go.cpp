@@ -5,10 +5,10 @@
 
 #include "control/chess_clock.h"
 #include "control/search_control.h"
+#include "core/output.h"
 #include "driver/adjudicate.h"
 #include "driver/driver_state.h"
 #include "driver/engine_turn.h"
-#include "driver/output.h"
 #include "driver/uci.h"
 #include "driver/uci_output.h"
 #include "parallel/pool.h"

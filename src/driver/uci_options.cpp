@@ -8,9 +8,9 @@
 #include <string>
 
 #include "bitbases/bitbase_loader.h"
+#include "core/output.h"
 #include "driver/commands.h"
 #include "driver/driver_state.h"
-#include "driver/output.h"
 #include "driver/settings_commands.h"
 #include "parallel/processor.h"
 

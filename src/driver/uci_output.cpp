@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "control/search_control.h"
-#include "driver/output.h"
+#include "core/output.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "board/notation.h"
 #include "board/position.h"
 #include "control/search_control.h"
+#include "core/output.h"
 #include "driver/adjudicate.h"
 #include "driver/driver_state.h"
 #include "driver/engine_turn.h"
-#include "driver/output.h"
 #include "parallel/pool.h"
 
 namespace {
@@ -120,12 +120,9 @@ void set_uci_position(char** words) {
         return;
     }
     // The work is done on the root Searcher, which no search uses now, so that a failure leaves
-    // the game as it was; set-up also marks the book window and the first search, which a
-    // failure puts back.
+    // the game as it was.
     Searcher& work = root_searcher();
     const bool continuing = continues_last(r);
-    const std::int32_t book_ply = search_control.last_book_ply;
-    const std::int32_t first_search = search_control.first_search;
     int start_hply = driver_state.history_start;
     bool ok = true;
     if (continuing) {
@@ -138,13 +135,10 @@ void set_uci_position(char** words) {
     }
     if (!continuing) start_hply = work.hply;
     ok = ok && play_moves(work, r, continuing ? last.count : 0);
-    if (!ok) {
-        search_control.last_book_ply = book_ply;
-        search_control.first_search = first_search;
-        return;
-    }
+    if (!ok) return;
     copy_position(game_searcher, work);
     if (!continuing) {
+        note_new_position(start_hply);
         driver_state.history_start = start_hply;
         driver_state.game_result = RESULT_NONE;
         driver_state.resign_count = 0;

@@ -1,8 +1,6 @@
-// Piece-square table with material: pst[code][sq] middle game, pst[code][sq + 8] end game.
+// Building the piece-square table from the evaluation's weights.
 #pragma once
 
-#include <cstdint>
-
-extern std::int32_t pst[14][128];
+#include "core/pst.h"
 
 void init_pst();

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "driver/output.h"
+#include "core/output.h"
 #include "eval/eval_tables.h"
 #include "parallel/pool.h"
 #include "search/search.h"

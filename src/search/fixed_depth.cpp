@@ -6,7 +6,7 @@
 #include "board/notation.h"
 #include "control/chess_clock.h"
 #include "control/search_control.h"
-#include "driver/output.h"
+#include "core/output.h"
 #include "parallel/processor.h"
 #include "search/history.h"
 #include "search/root_search.h"

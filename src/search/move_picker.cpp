@@ -6,7 +6,7 @@
 #include "board/evasions.h"
 #include "board/movegen.h"
 #include "board/tables.h"
-#include "eval/pst.h"
+#include "core/pst.h"
 #include "search/history.h"
 #include "search/move_validity.h"
 #include "search/piece_values.h"

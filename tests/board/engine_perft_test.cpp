@@ -5,10 +5,10 @@
 
 #include "board/fen.h"
 #include "board/make_move.h"
-#include "board/perft.h"
 #include "legal_moves.h"
 #include "position_snapshot.h"
 #include "published_perft.h"
+#include "search/perft.h"
 #include "support/board_fixture.h"
 
 namespace {

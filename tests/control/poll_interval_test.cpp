@@ -5,7 +5,7 @@
 #include "control/chess_clock.h"
 #include "control/input_poll.h"
 #include "control/search_control.h"
-#include "driver/output.h"
+#include "core/output.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "board/make_move.h"
 #include "board/notation.h"
 #include "control/search_control.h"
+#include "core/output.h"
 #include "driver/driver_state.h"
-#include "driver/output.h"
 #include "support/board_fixture.h"
 
 namespace {

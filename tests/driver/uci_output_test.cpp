@@ -8,7 +8,7 @@
 
 #include "board/notation.h"
 #include "control/search_control.h"
-#include "driver/output.h"
+#include "core/output.h"
 #include "parallel/pool.h"
 
 namespace {

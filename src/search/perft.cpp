@@ -1,10 +1,10 @@
-#include "board/perft.h"
+#include "search/perft.h"
 
 #include <algorithm>
 #include <ctime>
 
 #include "board/make_move.h"
-#include "driver/output.h"
+#include "core/output.h"
 #include "search/move_picker.h"
 
 namespace {
