@@ -10,8 +10,8 @@
 
 #include "bench_registry.h"
 #include "bitbases/bitbase_loader.h"
+#include "bitbases/bitbase_probe.h"
 #include "board/fen.h"
-#include "control/search_control.h"
 #include "driver/driver_state.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
@@ -104,7 +104,7 @@ void bitbase_search() {
             if (set_position(s, e.fen) == SetupResult::illegal) continue;
             tt_clear();
             egbb_loaded = with;
-            search_control.egbb_probe_depth = e.depth;
+            egbb_probe_depth = e.depth;
             const double t0 = thread_seconds();
             const FixedDepthResult r = search_to_depth(s, e.depth);
             const double t = thread_seconds() - t0;

@@ -14,7 +14,6 @@
 
 #include "board/fen.h"
 #include "control/chess_clock.h"
-#include "control/search_control.h"
 #include "driver/commands.h"
 #include "driver/driver_state.h"
 #include "driver/engine.h"
@@ -22,6 +21,7 @@
 #include "driver/uci.h"
 #include "eval/eval_tables.h"
 #include "parallel/pool.h"
+#include "search/search_hooks.h"
 
 namespace fuzz {
 
@@ -98,7 +98,7 @@ void watch_budgets() {
         // The flag is a plain one, read by the input thread after each search; it is only
         // ever set here, as "quit" sets it, and the thread sees it at its next check.
         if (watch_quits) driver_state.quit_requested = true;
-        search_control.abort_search.store(true, std::memory_order_relaxed);
+        search_signals.abort_search.store(true, std::memory_order_relaxed);
     }
 }
 
@@ -158,7 +158,7 @@ void reset_game() {
     driver_state.book_enabled = false;
     driver_state.log_enabled = false;
     uci_mode = false;
-    search_control.abort_search = false;
+    search_signals.abort_search = false;
     chess_clock = ChessClock{};
     (void)run_words({"mt", "1", "new"});
     chess_clock.max_depth = FUZZ_DEPTH;

@@ -1,7 +1,8 @@
 #include "bitbases/bitbase_probe.h"
 
 #include "bitbases/bitbase_loader.h"
-#include "control/search_control.h"
+
+std::int32_t egbb_probe_depth = 0;
 
 namespace {
 
@@ -62,7 +63,7 @@ bool probe_bitbase(const Searcher& s, std::int32_t& score) {
 
 bool bitbase_probe_wanted(const Searcher& s) {
     if (!egbb_loaded || s.total_men > MAX_BITBASE_MEN) return false;
-    const int depth = search_control.egbb_probe_depth;
+    const int depth = egbb_probe_depth;
     // Shallow interior nodes probe only where the material has just changed shape; a node
     // with no depth left is a leaf of the search, which the tables know better than the
     // evaluation (reductions and the null move bring leaves inside the probe depth).

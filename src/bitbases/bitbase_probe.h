@@ -18,6 +18,10 @@ int bitbase_slots(const Searcher& s, std::int32_t (&piece)[3], std::int32_t (&sq
 // (not loaded, more than five men, castling rights or en passant). True for an answer.
 [[nodiscard]] bool probe_bitbase(const Searcher& s, std::int32_t& score);
 
+// Plies from the root within which the search always probes; set by search control per
+// iteration.
+extern std::int32_t egbb_probe_depth;
+
 // The search's rule for probing at the current node, by ply against egbb_probe_depth and the
 // load type: deeper nodes by the load type, the probe depth always, shallower interior nodes
 // after a capture or pawn move, shallower leaves (no depth left) always.

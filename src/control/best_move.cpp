@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "bitbases/bitbase_probe.h"
 #include "book/book_probe.h"
 #include "control/chess_clock.h"
 #include "control/input_poll.h"
@@ -16,9 +17,9 @@
 #include "core/output.h"
 #include "driver/driver_state.h"
 #include "parallel/processor.h"
-#include "search/fixed_depth.h"
 #include "search/history.h"
 #include "search/root_search.h"
+#include "search/search_hooks.h"
 #include "search/search_stack.h"
 #include "search/transposition.h"
 
@@ -35,10 +36,6 @@ constexpr int FAIL_LOW_RECOVERY = 50;  // a fail low is forgotten faster once th
 constexpr int EASY_MOVE_MARGIN = 175;  // quiescence lead that makes a move easy
 constexpr int EASY_MOVE_LOSS = 60;     // score drop that ends the easy move
 constexpr int BOOK_REACH = 6;          // plies after the last book move the book is asked
-
-bool aborted() {
-    return search_control.abort_search.load(std::memory_order_relaxed);
-}
 
 std::int32_t clamp_time(std::int64_t t) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(t, INT32_MIN, INT32_MAX));
@@ -147,7 +144,7 @@ void deepen(Searcher& s, EasyMove& easy, std::int32_t depth_limit) {
     for (;;) {
         std::int32_t& depth = search_control.search_depth;
         depth += 1;
-        search_control.egbb_probe_depth = search_control.egbb_root ? depth : 2 * depth / 3;
+        egbb_probe_depth = search_control.egbb_root ? depth : 2 * depth / 3;
         r.depth = 8 * depth;
         r.alpha = w.alpha;
         r.beta = w.beta;
@@ -162,7 +159,7 @@ void deepen(Searcher& s, EasyMove& easy, std::int32_t depth_limit) {
         if (r.pv_length != 0) tt_seed_pv(s);
         order_by_effort(r);
         if (no_time_for_another_iteration()) {
-            search_control.abort_search = true;
+            search_signals.abort_search = true;
             return;
         }
         check_easy_move(easy, r.pv[0], score);
@@ -190,6 +187,7 @@ void sort_by_score(StackEntry& e) {
 
 Move find_best_move(Searcher& s) {
     reset_for_search(s);
+    start_search_control();
     history_clear();
     list_root_moves(s);
     StackEntry& r = s.stack[0];

@@ -14,6 +14,7 @@
 #include "driver/tokenize.h"
 #include "driver/uci.h"
 #include "parallel/processor.h"
+#include "search/search_hooks.h"
 
 namespace {
 
@@ -100,14 +101,14 @@ void poll_input(Searcher& s) {
     if (elapsed != 0) {
         const std::int32_t interval =
             poll_interval_for(s.nodes, elapsed, n_processors, poll_window(elapsed));
-        search_control.poll_interval = interval;
+        search_signals.poll_interval = interval;
         // The search has set the next poll by the interval of the poll before: with the limit
         // close by, a full 100 ms worth of nodes would carry the search past it.
         s.poll_mark = std::min(s.poll_mark, s.nodes + static_cast<std::uint64_t>(interval));
     }
     if (!run_pending_lines()) {
-        search_control.abort_search = true;
+        search_signals.abort_search = true;
         return;
     }
-    if (time_is_up(elapsed)) search_control.abort_search = true;
+    if (time_is_up(elapsed)) search_signals.abort_search = true;
 }

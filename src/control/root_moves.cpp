@@ -3,13 +3,13 @@
 #include <cstdint>
 
 #include "bitbases/bitbase_loader.h"
+#include "bitbases/bitbase_probe.h"
 #include "bitbases/bitbase_root.h"
-#include "board/attacks.h"
 #include "board/make_move.h"
-#include "board/movegen.h"
 #include "control/best_move.h"
 #include "control/search_control.h"
 #include "search/quiescence.h"
+#include "search/root_search.h"
 
 namespace {
 
@@ -23,29 +23,14 @@ constexpr std::uint64_t ORDERING_POLL_NODES = 50000;
 }  // namespace
 
 void list_root_moves(Searcher& s) {
-    StackEntry& r = s.stack[0];
-    r.count = 0;
-    gen_all(s);
-    int kept = 0;
-    for (int i = 0; i < r.count; ++i) {
-        const Move m = r.moves[i];
-        do_move(s, m);
-        // After the move the mover is the opponent.
-        const bool legal = is_attacked(s, s.player, s.king_square(s.opponent)) == 0;
-        undo_move(s);
-        if (!legal) continue;
-        r.moves[kept] = m;
-        r.scores[kept] = 0;
-        ++kept;
-    }
-    r.count = kept;
+    generate_root_moves(s);
     search_control.egbb_root = egbb_loaded && s.total_men <= BITBASE_MEN;
     // Scored, pruned and sorted by the bitbases; a probe without answer ends that for the call.
     if (search_control.egbb_root) search_control.egbb_root = bitbase_root_moves(s);
 }
 
 void order_by_quiescence(Searcher& s) {
-    search_control.egbb_probe_depth = 0;
+    egbb_probe_depth = 0;
     StackEntry& r = s.stack[0];
     const std::uint64_t poll_mark = s.poll_mark;
     s.poll_mark = s.nodes + ORDERING_POLL_NODES;

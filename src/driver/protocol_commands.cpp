@@ -18,6 +18,7 @@
 #include "driver/game_record.h"
 #include "parallel/pool.h"
 #include "parallel/split.h"
+#include "search/search_hooks.h"
 #include "search/transposition.h"
 
 namespace {
@@ -102,7 +103,7 @@ void end_pondering() {
     chess_clock.ponder_phase = false;
     if (driver_state.search_request == SearchRequest::none)
         driver_state.search_request = SearchRequest::idle;
-    search_control.abort_search = true;
+    search_signals.abort_search = true;
 }
 
 // A search asked for while another runs: that one stops, and the one asked for starts when
@@ -110,7 +111,7 @@ void end_pondering() {
 void request_search(SearchRequest r) {
     chess_clock.ponder_phase = false;
     driver_state.search_request = r;
-    search_control.abort_search = true;
+    search_signals.abort_search = true;
 }
 
 // The search that runs is an analysis search (and not pondering).
@@ -162,12 +163,12 @@ Flow handle_skip_word(CommandContext& c) {
 }
 
 Flow handle_move_now(CommandContext&) {
-    search_control.abort_search = true;
+    search_signals.abort_search = true;
     return Flow::next;
 }
 
 Flow handle_status(CommandContext&) {
-    if (!searching() || search_control.abort_search) return Flow::next;
+    if (!searching() || search_signals.abort_search) return Flow::next;
     const Searcher& root = root_searcher();
     const StackEntry& e = root.stack[0];
     print_out("stat01: %d %lld %d %d %d %s\n", (now_ms() - search_control.search_start) / 10,
@@ -239,7 +240,7 @@ Flow handle_exit(CommandContext&) {
 }
 
 Flow handle_result(CommandContext& c) {
-    search_control.abort_search = true;
+    search_signals.abort_search = true;
     driver_state.game_result = result_from_word(c.take());
     while (c.has_word()) c.take();  // the comment after the result
     print_game_record(game(), driver_state.history_start);
@@ -299,7 +300,7 @@ Flow handle_go(CommandContext& c) {
     // does a search that is only ending ("result", "new" or "force" came before in the same
     // burst of lines): the engine's turn must not be lost with it.
     if (searching()) {
-        if (chess_clock.ponder_phase || search_control.abort_search.load())
+        if (chess_clock.ponder_phase || search_signals.abort_search.load())
             request_search(SearchRequest::engine_turn);
         return analysis_rule(c);
     }

@@ -12,6 +12,7 @@
 #include "driver/uci.h"
 #include "driver/uci_output.h"
 #include "parallel/pool.h"
+#include "search/search_hooks.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ bool uci_ponderhit() {
 void uci_stop() {
     if (state == GoState::idle) return;
     stop_requested = true;
-    search_control.abort_search = true;
+    search_signals.abort_search = true;
 }
 
 bool uci_searching() {

@@ -5,13 +5,12 @@
 #include "board/evasions.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
-#include "control/input_poll.h"
-#include "control/search_control.h"
 #include "eval/evaluate.h"
 #include "search/history.h"
 #include "search/move_picker.h"
 #include "search/node_rules.h"
 #include "search/piece_values.h"
+#include "search/search_hooks.h"
 #include "search/search_stack.h"
 #include "search/see.h"
 
@@ -162,12 +161,8 @@ bool take_result(Searcher& s, StackEntry& e, int v) {
 // too large to finish, so these nodes poll like interior ones: the clock and the front end
 // can still stop the search, and a stopped search or split leaves at once.
 [[nodiscard]] bool quiet_search_stopped(Searcher& s) {
-    if (s.processor_index == 0 && s.nodes > s.poll_mark) {
-        s.poll_mark = s.nodes + static_cast<std::uint64_t>(search_control.poll_interval);
-        poll_input(s);
-    }
-    return search_control.abort_search.load(std::memory_order_relaxed) ||
-           s.stop_requested.load(std::memory_order_relaxed) != 0;
+    (void)poll_says_stop(s);
+    return aborted() || s.stop_requested.load(std::memory_order_relaxed) != 0;
 }
 
 // Back at q0 after a stop. Its result is the worst its window allows for the side that moved

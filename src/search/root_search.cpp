@@ -1,10 +1,10 @@
 #include "search/root_search.h"
 
+#include "board/attacks.h"
 #include "board/make_move.h"
-#include "control/chess_clock.h"
-#include "control/search_control.h"
-#include "control/thinking_output.h"
+#include "board/movegen.h"
 #include "search/search.h"
+#include "search/search_hooks.h"
 #include "search/search_stack.h"
 #include "search/selectivity.h"
 #include "search/transposition.h"
@@ -12,10 +12,6 @@
 std::uint64_t root_node_counts[MAX_MOVES];
 
 namespace {
-
-[[nodiscard]] inline bool aborted() {
-    return search_control.abort_search.load(std::memory_order_relaxed);
-}
 
 void init_root(StackEntry& r) {
     r.best_score = NO_SCORE;
@@ -81,14 +77,7 @@ bool take_new_best(Searcher& s, StackEntry& r, Move m, int v) {
         r.pv_length = 1;
         r.bound = LOWER;
     }
-    print_pv(s, v);
-    if (!chess_clock.infinite && !chess_clock.ponder_phase) {
-        search_control.last_root_score = v;
-        if (v <= r.alpha) {
-            search_control.fail_low_count = 2;
-            return true;
-        }
-    }
+    if (search_hooks.new_best_line(s, v)) return true;
     if (v >= r.beta) {
         r.bound = LOWER;
         return true;
@@ -121,6 +110,41 @@ void search_root(Searcher& s) {
         if (i > 0 && v <= r.alpha) continue;
         ended = take_new_best(s, r, m, v);
     }
-    if (!ended) print_pv(s, r.best_score);
+    if (!ended) search_hooks.iteration_done(s, r.best_score);
     tt_store(s.player, s.hash_key, r.depth / 8, 0, r.bound, r.best_score, r.best_move, 0);
+}
+
+void reset_for_search(Searcher& s) {
+    s.current_entry = s.stack;
+    s.ply = 0;
+    s.nodes = s.qnodes = s.poll_mark = 0;
+    s.eval_count = s.lazy_eval_count = s.splits = s.badsplits = s.egbb_probes = 0;
+    s.stop_requested.store(0, std::memory_order_relaxed);
+    search_signals.abort_search.store(false, std::memory_order_relaxed);
+    search_signals.poll_interval = 5000;
+    tt_age = s.hply & 31;
+    for (StackEntry& e : s.stack) {
+        e.killers[0] = e.killers[1] = NO_MOVE;
+        e.best_move = NO_MOVE;
+        e.hash_move = NO_MOVE;
+    }
+}
+
+void generate_root_moves(Searcher& s) {
+    StackEntry& r = s.stack[0];
+    r.count = 0;
+    gen_all(s);
+    int kept = 0;
+    for (int i = 0; i < r.count; ++i) {
+        const Move m = r.moves[i];
+        do_move(s, m);
+        // After the move the mover is the opponent.
+        const bool legal = is_attacked(s, s.player, s.king_square(s.opponent)) == 0;
+        undo_move(s);
+        if (!legal) continue;
+        r.moves[kept] = m;
+        r.scores[kept] = 0;
+        ++kept;
+    }
+    r.count = kept;
 }

@@ -12,3 +12,11 @@ extern std::uint64_t root_node_counts[MAX_MOVES];
 // Searches stack[0]'s moves, in list order, with the root's depth and window; the result is
 // left in stack[0] (best_score, best_move, bound, pv). Returns at once on abort_search.
 void search_root(Searcher& s);
+
+// Prepares s as every search starts: ply 0, counters and stop flag cleared, killers and
+// remembered moves of every ply emptied, table age from hply.
+void reset_for_search(Searcher& s);
+
+// Puts the legal moves of the root position into stack[0] (list order of the generator),
+// with scores 0.
+void generate_root_moves(Searcher& s);

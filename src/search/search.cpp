@@ -1,8 +1,6 @@
 #include "search/search.h"
 
 #include "bitbases/bitbase_probe.h"
-#include "control/input_poll.h"
-#include "control/search_control.h"
 #include "eval/evaluate.h"
 #include "parallel/idle_wait.h"
 #include "parallel/processor.h"
@@ -11,6 +9,7 @@
 #include "search/move_picker.h"
 #include "search/node_rules.h"
 #include "search/quiescence.h"
+#include "search/search_hooks.h"
 #include "search/search_stack.h"
 #include "search/selectivity.h"
 #include "search/transposition.h"
@@ -18,19 +17,6 @@
 namespace {
 
 enum class Step { enter, dispatch, node_end, fail_high_end, split_end, leave, split };
-
-[[nodiscard]] inline bool aborted() {
-    return search_control.abort_search.load(std::memory_order_relaxed);
-}
-
-// Only the Searcher slot 0 works on hears the front end.
-[[nodiscard]] bool poll_says_stop(Searcher& s) {
-    if (s.processor_index != 0 || s.nodes <= s.poll_mark) return false;
-    s.poll_mark = s.nodes + static_cast<std::uint64_t>(search_control.poll_interval);
-    if (aborted()) return true;
-    poll_input(s);
-    return aborted();
-}
 
 // The tests at the start of an interior node; true when one of them finishes it.
 bool node_start_finishes(Searcher& s, StackEntry& e) {

@@ -5,12 +5,12 @@
 #include <new>
 
 #include "board/make_move.h"
-#include "control/search_control.h"
 #include "eval/eval_tables.h"
 #include "search/move_validity.h"
 
 std::uint32_t tt_mask = TT_DEFAULT_BUCKETS - 1;
 Replacement tt_replacement = Replacement::depth_and_age;
+std::int32_t tt_age = 0;
 
 namespace {
 
@@ -79,7 +79,7 @@ inline void write_entry(HashEntry& e, std::uint64_t key, std::uint64_t data) {
 }
 
 [[nodiscard]] HashEntry& victim(HashBucket& b) {
-    const int age = search_control.tt_age & 31;
+    const int age = tt_age & 31;
     HashEntry* best = &b.entries[0];
     int best_value = keep_value(best->data.load(relaxed), age);
     for (int i = 1; i < TT_BUCKET_ENTRIES; ++i) {
@@ -157,7 +157,7 @@ bool tt_probe(Searcher& s) {
 void tt_store(int side, std::uint64_t key, int depth, int ply, int bound, int score, Move move,
               int mate_threat) {
     HashBucket& b = bucket_of(side, key);
-    const int flags = (bound - 3) | (mate_threat ? 4 : 0) | ((search_control.tt_age & 31) << 3);
+    const int flags = (bound - 3) | (mate_threat ? 4 : 0) | ((tt_age & 31) << 3);
     const int stored = score_to_table(score, ply);
     const int d = depth < 0 ? 0 : (depth > 255 ? 255 : depth);
     std::uint64_t data = 0;

@@ -42,6 +42,9 @@ struct HashContents {
 // Number of buckets per table - 1; a power of two minus one.
 extern std::uint32_t tt_mask;
 
+// The root's hply modulo 32, stamped into the entries stored by the running search.
+extern std::int32_t tt_age;
+
 // Which entry of a full bucket a new position takes.
 enum class Replacement {
     depth_and_age,  // an entry of an earlier search first, then the shallowest

@@ -7,7 +7,6 @@
 #include "bitbases/bitbase_probe.h"
 #include "board/fen.h"
 #include "board/make_move.h"
-#include "control/search_control.h"
 #include "support/board_fixture.h"
 #include "support/engine_run.h"
 
@@ -97,7 +96,7 @@ TEST(BitbaseProbe, ProbeRuleByPlyAndLoadType) {
     for (const Case& c : cases) {
         auto s = position(c.fen);
         egbb_load_type = c.load_type;
-        search_control.egbb_probe_depth = c.probe_depth;
+        egbb_probe_depth = c.probe_depth;
         s->current_entry->current_move = c.move;
         do_move(*s, c.move);
         s->current_entry->depth = c.depth;
@@ -132,7 +131,7 @@ TEST(BitbaseProbe, NoProbeWithCastlingRightsOrEnPassant) {
 TEST(BitbaseProbe, CutoffStoresTheAdjustedScoreAndCounts) {
     load_test_tables();
     egbb_load_type = 1;
-    search_control.egbb_probe_depth = 0;
+    egbb_probe_depth = 0;
     // White to move mates at once (Rh8); after a quiet king move of Black's the node is at
     // ply 1 with White to move.
     auto s = position("1k6/8/1K6/8/8/8/8/7R b - - 0 1");

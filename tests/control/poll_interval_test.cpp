@@ -6,6 +6,7 @@
 #include "control/input_poll.h"
 #include "control/search_control.h"
 #include "core/output.h"
+#include "search/search_hooks.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_P(NextPoll, ComesBeforeTheLimit) {
     EXPECT_LE(s.poll_mark, s.nodes + c.most);
     EXPECT_GE(s.poll_mark, s.nodes + 5000);
     chess_clock = saved;
-    search_control.abort_search = false;
+    search_signals.abort_search = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NextPoll,

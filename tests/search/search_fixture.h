@@ -7,14 +7,14 @@
 #include <cstdint>
 
 #include "board/fen.h"
-#include "control/chess_clock.h"
-#include "control/search_control.h"
 #include "driver/driver_state.h"
 #include "eval/eval_tables.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
 #include "search/fixed_depth.h"
+#include "search/root_search.h"
 #include "search/search.h"
+#include "search/search_hooks.h"
 #include "search/transposition.h"
 #include "support/board_fixture.h"
 
@@ -35,8 +35,8 @@ inline Searcher& fresh_root(const char* fen) {
     EXPECT_EQ(set_position(s, fen), SetupResult::ok) << fen;
     tt_clear();
     reset_for_search(s);
-    // No clock: the input poll must not stop a node searched on its own.
-    chess_clock.search_time = chess_clock.max_time = INT32_MAX;
+    // Nothing polled: no clock or input may stop a node searched on its own.
+    install_silent_hooks();
     return s;
 }
 

@@ -14,6 +14,7 @@
 #include "parallel/processor.h"
 #include "search/root_search.h"
 #include "search/search_fixture.h"
+#include "search/search_hooks.h"
 #include "search/search_positions.h"
 #include "search/search_stack.h"
 #include "support/board_fixture.h"
@@ -178,7 +179,7 @@ TEST(Stack, AnAbortAtAnyNodeUnwindsToTheRoot) {
         std::thread stopper([&done, delay_us] {
             std::this_thread::sleep_for(std::chrono::microseconds(delay_us));
             while (!done) {
-                search_control.abort_search = true;
+                search_signals.abort_search = true;
                 std::this_thread::sleep_for(std::chrono::microseconds(500));
             }
         });
@@ -186,7 +187,7 @@ TEST(Stack, AnAbortAtAnyNodeUnwindsToTheRoot) {
         done = true;
         stopper.join();
         EXPECT_TRUE(Snapshot(s) == before) << delay_us;
-        search_control.abort_search = false;
+        search_signals.abort_search = false;
     }
 }
 

@@ -166,9 +166,9 @@ TEST(Store, AFullBucketKeepsTheFourEntriesAndFindsEachAgain) {
 TEST(Store, EntriesOfAnEarlierSearchGoFirst) {
     (void)fresh_root(START);
     const std::uint64_t stride = static_cast<std::uint64_t>(tt_mask) + 1;
-    search_control.tt_age = 3;
+    tt_age = 3;
     tt_store(WHITE, 7, 20, 0, EXACT, 1, NO_MOVE, 0);  // deep, but old by the next search
-    search_control.tt_age = 4;
+    tt_age = 4;
     for (int i = 1; i < 4; ++i) tt_store(WHITE, 7 + i * stride, 2, 0, EXACT, 1, NO_MOVE, 0);
     tt_store(WHITE, 7 + 4 * stride, 1, 0, EXACT, 1, NO_MOVE, 0);
     HashContents c{};

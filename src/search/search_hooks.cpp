@@ -1,0 +1,21 @@
+#include "search/search_hooks.h"
+
+SearchSignals search_signals{};
+
+namespace {
+
+void no_poll(Searcher&) {}
+
+bool go_on(const Searcher&, int) {
+    return false;
+}
+
+void no_report(const Searcher&, int) {}
+
+}  // namespace
+
+SearchHooks search_hooks{no_poll, go_on, no_report};
+
+void install_silent_hooks() {
+    search_hooks = SearchHooks{no_poll, go_on, no_report};
+}

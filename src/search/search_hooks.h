@@ -1,0 +1,48 @@
+// What the search needs from whoever runs it: the stop flag and poll interval it reads, and the
+// hooks it calls to poll the front end and the clock and to report its lines. Search control
+// fills them in when a search starts; until then they do nothing.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "core/searcher.h"
+
+struct SearchSignals {
+    // Set by search control or the input poll; every thread unwinds at its next node. Written by
+    // the main thread, read by all: relaxed is enough, a thread only has to see it eventually.
+    std::atomic<bool> abort_search;
+    std::int32_t poll_interval = 5000;  // nodes between two polls of the main thread
+};
+
+extern SearchSignals search_signals;
+
+// Called only on the main thread (slot 0).
+struct SearchHooks {
+    // Every poll_interval nodes: hears the front end and watches the clock; sets abort_search
+    // to stop the search.
+    void (*poll)(Searcher& s);
+    // A new best root move, its line in stack[0].pv: true when the iteration ends with it.
+    bool (*new_best_line)(const Searcher& root, int score);
+    // An iteration ended without a cut-off at the root; its line is in stack[0].pv.
+    void (*iteration_done)(const Searcher& root, int score);
+};
+
+extern SearchHooks search_hooks;
+
+// Hooks for a search that nobody watches: no poll, no output, no early end of an iteration.
+void install_silent_hooks();
+
+[[nodiscard]] inline bool aborted() {
+    return search_signals.abort_search.load(std::memory_order_relaxed);
+}
+
+// The poll gate: only the Searcher slot 0 works on hears the front end, every poll_interval
+// nodes. True when the search is to stop.
+[[nodiscard]] inline bool poll_says_stop(Searcher& s) {
+    if (s.processor_index != 0 || s.nodes <= s.poll_mark) return false;
+    s.poll_mark = s.nodes + static_cast<std::uint64_t>(search_signals.poll_interval);
+    if (aborted()) return true;
+    search_hooks.poll(s);
+    return aborted();
+}
