@@ -11,7 +11,6 @@
 #include "bench_registry.h"
 #include "board/fen.h"
 #include "control/search_control.h"
-#include "driver/driver_state.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
 #include "search/fixed_depth.h"
@@ -51,7 +50,7 @@ void search_bench() {
         return;
     }
     Searcher& s = root_searcher();
-    driver_state.pv_style = 1;
+    search_control.pv_style = 1;
     const int delta = env_int("TAVORIN_BENCH_DEPTH_DELTA", 0);
     const bool keep_table = env_int("TAVORIN_BENCH_KEEP_TABLE", 0) != 0;
     std::uint64_t total = 0;

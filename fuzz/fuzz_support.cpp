@@ -14,6 +14,7 @@
 
 #include "board/fen.h"
 #include "control/chess_clock.h"
+#include "control/search_control.h"
 #include "driver/commands.h"
 #include "driver/driver_state.h"
 #include "driver/engine.h"
@@ -97,7 +98,7 @@ void watch_budgets() {
         if (!watch_armed || WatchClock::now() < watch_deadline) continue;
         // The flag is a plain one, read by the input thread after each search; it is only
         // ever set here, as "quit" sets it, and the thread sees it at its next check.
-        if (watch_quits) driver_state.quit_requested = true;
+        if (watch_quits) search_control.quit_requested = true;
         search_signals.abort_search.store(true, std::memory_order_relaxed);
     }
 }
@@ -149,13 +150,13 @@ bool run_words(const std::vector<std::string>& words) {
 }
 
 void reset_game() {
-    driver_state.analysis_mode = false;
+    search_control.analysis_mode = false;
     driver_state.ponder_enabled = false;
-    driver_state.quit_requested = false;
-    driver_state.ponder_move = NO_MOVE;
-    driver_state.pv_style = 0;
+    search_control.quit_requested = false;
+    search_control.ponder_move = NO_MOVE;
+    search_control.pv_style = 0;
     driver_state.resign_value = 600;
-    driver_state.book_enabled = false;
+    search_control.book_enabled = false;
     driver_state.log_enabled = false;
     uci_mode = false;
     search_signals.abort_search = false;

@@ -3,26 +3,26 @@
 #include <atomic>
 
 #include "control/chess_clock.h"
+#include "control/game_search.h"
 #include "control/input_poll.h"
-#include "driver/driver_state.h"
-#include "driver/engine_turn.h"
+#include "control/search_control.h"
 #include "search/search_hooks.h"
 
-Flow run_analysis() {
+AnalysisEnd run_analysis() {
     for (;;) {
         chess_clock.infinite = true;
         (void)search_game_position();
-        if (driver_state.quit_requested) return Flow::stop;
+        if (search_control.quit_requested) return AnalysisEnd::quit;
         if (!search_signals.abort_search.load(std::memory_order_relaxed)) {
             // Ended by itself (one legal move, no move, the depth limit): "." stays silent
             // until the next analysis search.
             chess_clock.infinite = false;
             search_signals.abort_search = true;
-            return Flow::done;
+            return AnalysisEnd::by_itself;
         }
         // Restarted for a new position or "?"; with the input gone nothing could end it.
-        if (!driver_state.analysis_mode || input_has_ended()) break;
+        if (!search_control.analysis_mode || input_has_ended()) break;
     }
     chess_clock.infinite = false;
-    return Flow::next;
+    return AnalysisEnd::exited;
 }

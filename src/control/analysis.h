@@ -1,9 +1,12 @@
 // Analysis mode: untimed searches of the game position until input ends them.
 #pragma once
 
-#include "driver/command_context.h"
+enum class AnalysisEnd {
+    by_itself,  // a search ended by itself (one legal move, no move, the depth limit)
+    exited,     // "exit", or the input ended
+    quit,       // "quit"
+};
 
 // Analyses the game position; a search stopped by a position change or "?" starts again on
-// the game position as it then is. Returns done (the rest of the word list dropped) when a
-// search ends by itself, next after "exit", stop after "quit".
-[[nodiscard]] Flow run_analysis();
+// the game position as it then is.
+[[nodiscard]] AnalysisEnd run_analysis();

@@ -15,7 +15,6 @@
 #include "control/search_statistics.h"
 #include "control/thinking_output.h"
 #include "core/output.h"
-#include "driver/driver_state.h"
 #include "parallel/processor.h"
 #include "search/history.h"
 #include "search/root_search.h"
@@ -54,7 +53,7 @@ struct Window {
 };
 
 bool near_book(const Searcher& s) {
-    return driver_state.book_enabled && search_control.last_book_ply + BOOK_REACH >= s.hply;
+    return search_control.book_enabled && search_control.last_book_ply + BOOK_REACH >= s.hply;
 }
 
 // A move played without a search: the only legal one, or the book's.
@@ -212,7 +211,7 @@ Move find_best_move(Searcher& s) {
     if (!search_control.egbb_root) order_by_quiescence(s);
     EasyMove easy = find_easy_move(r);
     deepen(s, easy, depth_limit);
-    if (!driver_state.quit_requested) print_search_statistics(s);
+    if (!search_control.quit_requested) print_search_statistics(s);
     park_helpers();
     search_control.first_search = 0;
     return r.pv[0];

@@ -5,8 +5,8 @@
 #include "board/notation.h"
 #include "board/position.h"
 #include "control/chess_clock.h"
+#include "control/search_control.h"
 #include "core/output.h"
-#include "driver/driver_state.h"
 #include "parallel/pool.h"
 
 namespace {
@@ -37,7 +37,7 @@ Move expected_reply() {
 }
 
 bool request_pending() {
-    return driver_state.search_request != SearchRequest::none;
+    return search_control.search_request != SearchRequest::none;
 }
 
 }  // namespace
@@ -48,21 +48,21 @@ PonderOutcome ponder_after_move() {
     if (prediction == NO_MOVE) {
         print_out("Pondering for opponent's move ...\n");
         prediction = search_game_position();
-        if (driver_state.quit_requested) return PonderOutcome{PonderNext::stop};
+        if (search_control.quit_requested) return PonderOutcome{PonderNext::stop};
         if (request_pending()) return stop_pondering(PonderNext::next_word);
         // The opponent's move arrived during that search and is made on the board.
         if (!chess_clock.ponder_phase) return PonderOutcome{PonderNext::engine_turn};
     }
     if (prediction == NO_MOVE) return stop_pondering(PonderNext::next_word);
     print_out("pondering after move [%s]\n", move_to_long(prediction).c_str());
-    driver_state.ponder_move = prediction;
+    search_control.ponder_move = prediction;
     chess_clock.infinite = true;
     Searcher& root = root_searcher();
     copy_position(root, game_searcher);
     do_game_move(root, prediction);
     const GamePosition searched = position_of(root);
     const Move m = search_root_position();
-    if (driver_state.quit_requested) return PonderOutcome{PonderNext::stop};
+    if (search_control.quit_requested) return PonderOutcome{PonderNext::stop};
     // A ponder hit turned the search into the engine's own timed search.
     if (!chess_clock.infinite) return PonderOutcome{PonderNext::play_move, m, searched};
     if (request_pending()) return stop_pondering(PonderNext::next_word);

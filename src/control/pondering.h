@@ -1,8 +1,8 @@
 // Thinking on the opponent's time after the engine's move.
 #pragma once
 
+#include "control/game_search.h"
 #include "core/move.h"
-#include "driver/engine_turn.h"
 
 enum class PonderNext {
     next_word,    // pondering is over; the interpreter goes on with its words

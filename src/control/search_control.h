@@ -1,11 +1,18 @@
 // State of the running search shared between the driver and the search.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
-#include "bitbases/bitbase_probe.h"
-#include "search/transposition.h"
+#include "core/move.h"
+
+// A search asked for while another one ran: the running one is stopped, and the interpreter
+// call that started it runs the one asked for when it returns.
+enum class SearchRequest {
+    none,
+    idle,         // only stop pondering ("force", "new" and the like while pondering)
+    engine_turn,  // "go" while pondering
+    analysis,     // "analyze" during any search but an analysis
+};
 
 struct SearchControl {
     std::int32_t last_book_ply;
@@ -17,6 +24,19 @@ struct SearchControl {
     std::int32_t fail_low_count;
     // Last root score reported while neither pondering nor analysing (for resigning).
     std::int32_t last_root_score;
+
+    // Searches started by the interpreter that have not returned yet (the interpreter is
+    // re-entered from the input poll while one runs).
+    std::int32_t search_nesting;
+    // A new game or position arrived during a search: the tables are cleared once it has
+    // returned, as the helper threads use their evaluation tables until then.
+    bool tables_to_clear;
+    SearchRequest search_request;
+    bool quit_requested;    // "quit", or the end of a UCI session: every search and loop ends
+    bool analysis_mode;     // analysing: a stopped analysis search starts again
+    Move ponder_move;       // the opponent's move the running ponder search assumes
+    bool book_enabled;      // set when the book file opens at start-up
+    std::int32_t pv_style;  // 1: no thinking lines, short statistics
 };
 
 extern SearchControl search_control;

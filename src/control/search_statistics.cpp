@@ -2,7 +2,6 @@
 
 #include "control/search_control.h"
 #include "core/output.h"
-#include "driver/driver_state.h"
 
 std::int32_t truncated_ratio(float numerator, float denominator) {
     if (!(denominator > 0.0f)) return 0;
@@ -16,7 +15,7 @@ void print_search_statistics(const Searcher& s) {
     if (elapsed < 1) elapsed = 1;
     const auto nodes = static_cast<float>(s.nodes);
     const std::int32_t nps = truncated_ratio(nodes, static_cast<float>(elapsed) / 1000.0f);
-    if (driver_state.pv_style == 1) {
+    if (search_control.pv_style == 1) {
         print_out(" %20lld %8.2f %10d %8d %8d\n", static_cast<long long>(s.nodes), elapsed / 1000.0,
                   nps, s.splits, s.badsplits);
         return;

@@ -3,7 +3,6 @@
 #include "board/notation.h"
 #include "control/search_control.h"
 #include "core/output.h"
-#include "driver/driver_state.h"
 #include "driver/uci.h"
 #include "driver/uci_output.h"
 
@@ -13,7 +12,7 @@ void print_pv(const Searcher& root, int score) {
         print_uci_info(root, score);
         return;
     }
-    if (driver_state.pv_style == 1) return;
+    if (search_control.pv_style == 1) return;
     print_log("[%d] ", search_control.fail_low_count);
     print_out("%d %d %d %lld ", search_control.search_depth, displayed_score(score),
               (now_ms() - search_control.search_start) / 10, static_cast<long long>(root.nodes));

@@ -61,7 +61,7 @@ Flow handle_build(CommandContext& c) {
                        : std::strcmp(colour_word, "black") == 0 ? BUILD_BLACK
                                                                 : BUILD_BOTH;
     // The build replays its games on the game position, which a running search must keep.
-    if (driver_state.search_nesting > 0) {
+    if (search_control.search_nesting > 0) {
         print_out("Error (not while searching): build\n");
         return Flow::next;
     }

@@ -27,7 +27,7 @@ namespace {
 
 void set_driver_defaults() {
     driver_state.engine_side = 1;
-    driver_state.pv_style = 0;
+    search_control.pv_style = 0;
     driver_state.resign_value = 600;
     driver_state.resign_count = 0;
 }
@@ -58,7 +58,7 @@ void initialize_engine() {
     }
     egbb_loaded = false;
     init_board_tables();
-    driver_state.book_enabled = open_book();
+    search_control.book_enabled = open_book();
     init_pst();
     set_start_position(game_searcher);
     note_new_position(game_searcher.hply);

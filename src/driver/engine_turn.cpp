@@ -62,12 +62,12 @@ bool search_engine_move(Move& m, GamePosition& searched) {
 // or miss brings the next move of the engine, which is played here in turn.
 Flow play_and_ponder(CommandContext& c, Move m, GamePosition searched) {
     for (;;) {
-        if (driver_state.quit_requested) return Flow::stop;
-        if (driver_state.search_request != SearchRequest::none) return take_search_request(c);
+        if (search_control.quit_requested) return Flow::stop;
+        if (search_control.search_request != SearchRequest::none) return take_search_request(c);
         if (!play_engine_move(m, searched) || !driver_state.ponder_enabled) return Flow::next;
         const PonderOutcome p = ponder_after_move();
         if (p.next == PonderNext::stop) return Flow::stop;
-        if (driver_state.search_request != SearchRequest::none) return take_search_request(c);
+        if (search_control.search_request != SearchRequest::none) return take_search_request(c);
         if (p.next == PonderNext::next_word) return Flow::next;
         if (p.next == PonderNext::play_move) {
             m = p.move;
@@ -84,32 +84,6 @@ Flow play_and_ponder(CommandContext& c, Move m, GamePosition searched) {
 
 bool history_full() {
     return game_searcher.hply >= MAX_GAME_HPLY;
-}
-
-Move search_root_position() {
-    ++driver_state.search_nesting;
-    const Move m = find_best_move(root_searcher());
-    --driver_state.search_nesting;
-    if (driver_state.search_nesting == 0 && driver_state.tables_to_clear) {
-        driver_state.tables_to_clear = false;
-        tt_clear();
-        // The search ran on into the new game and left its score behind.
-        search_control.last_root_score = 0;
-    }
-    return m;
-}
-
-Move search_game_position() {
-    copy_position(root_searcher(), game_searcher);
-    return search_root_position();
-}
-
-GamePosition position_of(const Searcher& s) {
-    return GamePosition{s.hash_key, s.hply, s.player};
-}
-
-GamePosition current_game_position() {
-    return position_of(game_searcher);
 }
 
 bool play_engine_move(Move m, GamePosition searched) {
@@ -135,8 +109,8 @@ Flow engine_turn(CommandContext& c) {
 }
 
 Flow take_search_request(CommandContext& c) {
-    const SearchRequest request = driver_state.search_request;
-    driver_state.search_request = SearchRequest::none;
+    const SearchRequest request = search_control.search_request;
+    search_control.search_request = SearchRequest::none;
     if (request == SearchRequest::analysis) return start_analysis(c);
     if (request == SearchRequest::engine_turn && driver_state.game_result == RESULT_NONE &&
         driver_state.engine_side == game_searcher.player)
@@ -147,7 +121,11 @@ Flow take_search_request(CommandContext& c) {
 Flow start_analysis(CommandContext& c) {
     c.position_key = game_searcher.hash_key;
     if (driver_state.game_result != RESULT_NONE) return Flow::next;
-    const Flow f = run_analysis();
+    const AnalysisEnd end = run_analysis();
+    // Ended by itself, the search drops the rest of the word list.
+    const Flow f = end == AnalysisEnd::quit        ? Flow::stop
+                   : end == AnalysisEnd::by_itself ? Flow::done
+                                                   : Flow::next;
     c.position_key = game_searcher.hash_key;
     return f;
 }

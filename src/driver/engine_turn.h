@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "control/game_search.h"
 #include "core/move.h"
-#include "core/searcher.h"
 #include "core/types.h"
 #include "driver/command_context.h"
 
@@ -13,25 +13,6 @@
 inline constexpr int MAX_GAME_HPLY = MAX_HISTORY - MAX_PLY - 2;
 
 [[nodiscard]] bool history_full();
-
-// Searches the root Searcher's position as it stands (find_best_move); while it runs the
-// interpreter counts as searching, so nothing it runs from the input poll starts another
-// search on the same Searcher.
-[[nodiscard]] Move search_root_position();
-
-// Copies the game position into the root Searcher and searches it.
-[[nodiscard]] Move search_game_position();
-
-// What identifies the game position a search was started on. The key leaves out the side to
-// move (the table is split by it), and "mirror" can give the same placement to the other side.
-struct GamePosition {
-    std::uint64_t key;
-    int hply;
-    int player;
-    [[nodiscard]] bool operator==(const GamePosition&) const = default;
-};
-[[nodiscard]] GamePosition position_of(const Searcher& s);
-[[nodiscard]] GamePosition current_game_position();
 
 // Plays and announces a move found for the searched position, unless the game has moved on
 // meanwhile (another side to move, another position); then the move is dropped. True when
@@ -46,4 +27,6 @@ Flow engine_turn(CommandContext& c);
 Flow take_search_request(CommandContext& c);
 
 // "analyze", or "go" in analysis mode: analyses the game position (unless the game is over).
+// Returns done (the rest of the word list dropped) when a search ends by itself, next after
+// "exit", stop after "quit".
 Flow start_analysis(CommandContext& c);

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "control/search_control.h"
 #include "core/output.h"
-#include "driver/driver_state.h"
 
 bool read_epd_line(std::FILE* f, char (&line)[LINE_SIZE]) {
     if (std::fgets(line, LINE_SIZE, f) == nullptr) return false;
@@ -26,7 +26,7 @@ bool fen_of(char* line, char (&fen)[LINE_SIZE]) {
 }
 
 void print_epd_header() {
-    if (driver_state.pv_style == 1)
+    if (search_control.pv_style == 1)
         print_out(
             "\n\t\tNodes     Time      NPS      splits     bad\n"
             "\t\t=====     ====      ===      ======     ===\n");

@@ -10,7 +10,6 @@
 #include "board/mirror.h"
 #include "control/search_control.h"
 #include "core/output.h"
-#include "driver/driver_state.h"
 #include "driver/epd_file.h"
 #include "driver/settings_commands.h"
 #include "driver/tokenize.h"
@@ -27,7 +26,7 @@ constexpr int MAX_SLOT_TABLE_MB = 2048;  // 2^31 bytes still fit the 32-bit size
 
 bool table_size_ok(const char* name, int megabytes) {
     // Lines read while a search runs come here too; the search threads use the tables.
-    if (driver_state.search_nesting > 0) {
+    if (search_control.search_nesting > 0) {
         print_out("Error (not while searching): %s %d\n", name, megabytes);
         return false;
     }

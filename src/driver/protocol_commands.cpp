@@ -30,7 +30,7 @@ Searcher& game() {
 }
 
 bool searching() {
-    return driver_state.search_nesting > 0;
+    return search_control.search_nesting > 0;
 }
 
 // Seconds or centiseconds from the front end, as milliseconds.
@@ -69,7 +69,7 @@ int result_from_word(const char* w) {
 
 void new_game_position() {
     if (searching())
-        driver_state.tables_to_clear = true;
+        search_control.tables_to_clear = true;
     else
         tt_clear();
     // Moves played without a search (book, a single legal move) are judged by the last root
@@ -101,8 +101,8 @@ void take_back_one() {
 void end_pondering() {
     if (!searching() || !chess_clock.ponder_phase) return;
     chess_clock.ponder_phase = false;
-    if (driver_state.search_request == SearchRequest::none)
-        driver_state.search_request = SearchRequest::idle;
+    if (search_control.search_request == SearchRequest::none)
+        search_control.search_request = SearchRequest::idle;
     search_signals.abort_search = true;
 }
 
@@ -110,7 +110,7 @@ void end_pondering() {
 // it has returned.
 void request_search(SearchRequest r) {
     chess_clock.ponder_phase = false;
-    driver_state.search_request = r;
+    search_control.search_request = r;
     search_signals.abort_search = true;
 }
 
@@ -133,7 +133,7 @@ void take_ponder_hit() {
 Flow ponder_reply(bool made, Move m) {
     chess_clock.ponder_phase = false;
     if (!chess_clock.infinite) return Flow::stop;
-    if (made && m == driver_state.ponder_move) {
+    if (made && m == search_control.ponder_move) {
         take_ponder_hit();
         return Flow::done;
     }
@@ -235,7 +235,7 @@ Flow handle_force(CommandContext&) {
 }
 
 Flow handle_exit(CommandContext&) {
-    driver_state.analysis_mode = false;
+    search_control.analysis_mode = false;
     return chess_clock.infinite ? Flow::stop : Flow::next;
 }
 
@@ -249,7 +249,7 @@ Flow handle_result(CommandContext& c) {
 
 Flow handle_quit(CommandContext&) {
     print_out("Bye Bye\n");
-    driver_state.quit_requested = true;
+    search_control.quit_requested = true;
     return Flow::stop;
 }
 
@@ -304,14 +304,14 @@ Flow handle_go(CommandContext& c) {
             request_search(SearchRequest::engine_turn);
         return analysis_rule(c);
     }
-    if (driver_state.analysis_mode) return start_analysis(c);
+    if (search_control.analysis_mode) return start_analysis(c);
     if (driver_state.game_result == RESULT_NONE) return engine_turn(c);
     return Flow::next;
 }
 
 Flow handle_analyze(CommandContext& c) {
-    const bool was_analysing = driver_state.analysis_mode && analysing();
-    driver_state.analysis_mode = true;
+    const bool was_analysing = search_control.analysis_mode && analysing();
+    search_control.analysis_mode = true;
     if (!searching()) return start_analysis(c);
     // Any other search stops and the analysis starts when it has returned.
     if (!was_analysing) request_search(SearchRequest::analysis);
@@ -319,7 +319,7 @@ Flow handle_analyze(CommandContext& c) {
 }
 
 Flow analysis_rule(CommandContext& c) {
-    if (!driver_state.analysis_mode || game().hash_key == c.position_key) return Flow::next;
+    if (!search_control.analysis_mode || game().hash_key == c.position_key) return Flow::next;
     // A running analysis search stops and restarts itself on the new position.
     if (searching()) return Flow::stop;
     // The last analysis search ended by itself: analyse the new position.
@@ -338,7 +338,7 @@ Flow handle_move_word(CommandContext& c, const char* word) {
         print_out("Error (unknown command): %s\n", word);
     }
     if (chess_clock.ponder_phase) return ponder_reply(made, m);
-    if (driver_state.analysis_mode) return analysis_rule(c);
+    if (search_control.analysis_mode) return analysis_rule(c);
     if (made && !searching() && driver_state.game_result == RESULT_NONE &&
         driver_state.engine_side == game().player)
         return engine_turn(c);

@@ -28,9 +28,9 @@ bool search_epd_position(char (&line)[LINE_SIZE], int line_number, int& counter)
     note_new_position(game_searcher.hply);
     tt_clear();
     (void)search_game_position();
-    if (driver_state.quit_requested || driver_state.search_request != SearchRequest::none)
+    if (search_control.quit_requested || search_control.search_request != SearchRequest::none)
         return false;
-    if (driver_state.pv_style != 1) print_out("********** %d ************\n", counter);
+    if (search_control.pv_style != 1) print_out("********** %d ************\n", counter);
     return true;
 }
 
@@ -38,7 +38,7 @@ bool search_epd_position(char (&line)[LINE_SIZE], int line_number, int& counter)
 
 Flow command_runsearch(CommandContext& c, const char* path) {
     // Lines read during a search come here too; the search is using the root Searcher.
-    if (driver_state.search_nesting > 0) {
+    if (search_control.search_nesting > 0) {
         print_out("Error (not while searching): runsearch %s\n", path);
         return Flow::next;
     }
@@ -54,11 +54,11 @@ Flow command_runsearch(CommandContext& c, const char* path) {
     while (read_epd_line(f, line) && search_epd_position(line, ++line_number, counter)) {
     }
     std::fclose(f);
-    if (driver_state.quit_requested) return Flow::stop;
+    if (search_control.quit_requested) return Flow::stop;
     set_start_position(game_searcher);
     note_new_position(game_searcher.hply);
     // The game now stands at the start position, set up afresh.
     driver_state.history_start = game_searcher.hply;
-    if (driver_state.search_request != SearchRequest::none) return take_search_request(c);
+    if (search_control.search_request != SearchRequest::none) return take_search_request(c);
     return Flow::next;
 }

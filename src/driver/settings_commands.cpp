@@ -4,6 +4,7 @@
 
 #include "bitbases/bitbase_loader.h"
 #include "book/book_probe.h"
+#include "control/search_control.h"
 #include "core/output.h"
 #include "driver/driver_state.h"
 #include "driver/eval_commands.h"
@@ -42,7 +43,7 @@ std::uint32_t round_up_pow2(std::uint32_t bytes) {
 Flow handle_ht(CommandContext& c) {
     const std::int32_t mb = c.take_int();
     // The search threads read the tables; a resize waits until the search is over.
-    if (driver_state.search_nesting > 0) {
+    if (search_control.search_nesting > 0) {
         print_out("Error (not while searching): ht %d\n", mb);
         return Flow::next;
     }
@@ -79,7 +80,7 @@ Flow handle_resign(CommandContext& c) {
 Flow handle_mt(CommandContext& c) {
     const std::int32_t n = c.take_int();
     // Lines read while a search runs come here too; the threads are busy with it then.
-    if (driver_state.search_nesting > 0) {
+    if (search_control.search_nesting > 0) {
         print_out("Error (not while searching): mt %d\n", n);
         return Flow::next;
     }
@@ -107,8 +108,8 @@ Flow handle_egbb_load_type(CommandContext& c) {
 
 Flow handle_book(CommandContext& c) {
     if (c.has_word()) {
-        take_switch(c, driver_state.book_enabled);
-    } else if (driver_state.book_enabled) {
+        take_switch(c, search_control.book_enabled);
+    } else if (search_control.book_enabled) {
         book_moves(game_searcher);
     }
     return Flow::next;
@@ -122,6 +123,6 @@ Flow handle_log(CommandContext& c) {
 }
 
 Flow handle_pvstyle(CommandContext& c) {
-    driver_state.pv_style = c.take_int();
+    search_control.pv_style = c.take_int();
     return Flow::next;
 }

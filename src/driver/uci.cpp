@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "control/search_control.h"
 #include "core/output.h"
 #include "driver/commands.h"
 #include "driver/driver_state.h"
@@ -79,7 +80,7 @@ void cmd_ponderhit(char**) {
 }
 
 void cmd_quit(char**) {
-    driver_state.quit_requested = true;
+    search_control.quit_requested = true;
     uci_stop();
 }
 
@@ -133,7 +134,7 @@ bool starts_uci(char** tokens) {
 bool uci_read_and_run_line() {
     if (!read_whole_line(session_line)) {
         // The front end has gone: the session ends as after "quit".
-        driver_state.quit_requested = true;
+        search_control.quit_requested = true;
         return false;
     }
     if (!split_words(session_line, session_words)) {
@@ -142,7 +143,7 @@ bool uci_read_and_run_line() {
         return true;
     }
     (void)execute_uci(session_words);
-    return !driver_state.quit_requested;
+    return !search_control.quit_requested;
 }
 
 void run_uci_session() {
@@ -163,7 +164,7 @@ bool execute_uci(char** tokens) {
         }
         c.run(tokens + 1);
         // A search in progress goes on unless stopped ("stop", "quit").
-        return !driver_state.quit_requested && !uci_stop_requested();
+        return !search_control.quit_requested && !uci_stop_requested();
     }
     print_out("info string Error (unknown command): %s\n", tokens[0]);
     return true;

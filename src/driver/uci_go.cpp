@@ -137,7 +137,7 @@ void set_clock(const GoRequest& r, int hply) {
 // Reads and runs lines until "stop", "ponderhit" or the end of the session.
 void wait_for_stop() {
     state = GoState::waiting;
-    while (!stop_requested && !driver_state.quit_requested) {
+    while (!stop_requested && !search_control.quit_requested) {
         if (!uci_read_and_run_line()) break;
     }
 }
@@ -160,11 +160,11 @@ void uci_go(char** words) {
     stop_requested = false;
     state = GoState::searching;
     const Move best = search_game_position();
-    if (!driver_state.quit_requested && chess_clock.infinite && !stop_requested) wait_for_stop();
+    if (!search_control.quit_requested && chess_clock.infinite && !stop_requested) wait_for_stop();
     state = GoState::idle;
     chess_clock.infinite = false;
     chess_clock.ponder_phase = false;
-    if (driver_state.quit_requested) return;
+    if (search_control.quit_requested) return;
     print_bestmove(best);
 }
 

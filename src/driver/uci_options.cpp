@@ -8,9 +8,9 @@
 #include <string>
 
 #include "bitbases/bitbase_loader.h"
+#include "control/search_control.h"
 #include "core/output.h"
 #include "driver/commands.h"
-#include "driver/driver_state.h"
 #include "driver/settings_commands.h"
 #include "parallel/processor.h"
 
@@ -52,7 +52,7 @@ void ponder_default(char (&t)[300]) {
     std::snprintf(t, sizeof t, "%s", uci_ponder ? "true" : "false");
 }
 void book_default(char (&t)[300]) {
-    std::snprintf(t, sizeof t, "%s", driver_state.book_enabled ? "true" : "false");
+    std::snprintf(t, sizeof t, "%s", search_control.book_enabled ? "true" : "false");
 }
 void path_default(char (&t)[300]) {
     std::snprintf(t, sizeof t, "%s", egbb_path[0] != '\0' ? egbb_path : "<empty>");

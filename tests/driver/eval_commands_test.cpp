@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "driver/driver_state.h"
+#include "control/search_control.h"
 #include "eval/eval_fixture.h"
 #include "support/engine_run.h"
 
@@ -49,10 +49,10 @@ TEST_F(TableSizeCommands, PawnHashSizesNeedNotBePowersOfTwo) {
 }
 
 TEST_F(TableSizeCommands, RefusedWhileASearchRuns) {
-    driver_state.search_nesting = 1;
+    search_control.search_nesting = 1;
     EXPECT_EQ(captured(command_eht, 1), "Error (not while searching): eht 1\n");
     EXPECT_EQ(captured(command_pht, 1), "Error (not while searching): pht 1\n");
-    driver_state.search_nesting = 0;
+    search_control.search_nesting = 0;
     EXPECT_EQ(eval_hash_mask, 255u);
     EXPECT_EQ(pawn_hash_mask, 255u);
 }

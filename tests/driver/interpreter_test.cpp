@@ -5,6 +5,7 @@
 #include "board/fen.h"
 #include "board/notation.h"
 #include "control/chess_clock.h"
+#include "control/search_control.h"
 #include "driver/commands.h"
 #include "driver/driver_state.h"
 #include "driver/engine_turn.h"
@@ -31,8 +32,8 @@ class Interpreter : public ::testing::Test {
    protected:
     void SetUp() override {
         chess_clock = ChessClock{};
-        driver_state.analysis_mode = false;
-        driver_state.search_nesting = 0;
+        search_control.analysis_mode = false;
+        search_control.search_nesting = 0;
         (void)run("new");
     }
 };
@@ -89,7 +90,7 @@ TEST_F(Interpreter, QuitStopsTheListAndTheRestIsNotRun) {
     bool result = true;
     EXPECT_EQ(run("ht 0 quit ht 1", &result), "ht 0 X 64 = 0MB\nBye Bye\n");
     EXPECT_FALSE(result);
-    driver_state.quit_requested = false;
+    search_control.quit_requested = false;
 }
 
 TEST_F(Interpreter, ResultSetsTheGameResult) {
@@ -101,14 +102,14 @@ TEST_F(Interpreter, ResultSetsTheGameResult) {
 
 // Inside a running search a position change in analysis mode stops that search.
 TEST_F(Interpreter, APositionChangeStopsARunningAnalysisSearch) {
-    driver_state.search_nesting = 1;  // as if run from the input poll of a search
+    search_control.search_nesting = 1;  // as if run from the input poll of a search
     (void)run("analyze");
-    EXPECT_TRUE(driver_state.analysis_mode);
+    EXPECT_TRUE(search_control.analysis_mode);
     bool result = true;
     EXPECT_EQ(run("e2e4 name dropped", &result), "");
     EXPECT_FALSE(result);
     (void)run("exit");
-    driver_state.search_nesting = 0;
+    search_control.search_nesting = 0;
 }
 
 // A move found for a position the game has left (an undo arrived during the search) is

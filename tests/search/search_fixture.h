@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "board/fen.h"
-#include "driver/driver_state.h"
+#include "control/search_control.h"
 #include "eval/eval_tables.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
@@ -22,7 +22,7 @@ namespace search_test {
 
 inline bool slot_ready() {
     static const bool ready = [] {
-        driver_state.pv_style = 1;
+        search_control.pv_style = 1;
         return init_slots() && tt_set_size(4096);
     }();
     return ready;

@@ -1,0 +1,33 @@
+#include "control/game_search.h"
+
+#include "board/position.h"
+#include "control/best_move.h"
+#include "control/search_control.h"
+#include "parallel/pool.h"
+#include "search/transposition.h"
+
+Move search_root_position() {
+    ++search_control.search_nesting;
+    const Move m = find_best_move(root_searcher());
+    --search_control.search_nesting;
+    if (search_control.search_nesting == 0 && search_control.tables_to_clear) {
+        search_control.tables_to_clear = false;
+        tt_clear();
+        // The search ran on into the new game and left its score behind.
+        search_control.last_root_score = 0;
+    }
+    return m;
+}
+
+Move search_game_position() {
+    copy_position(root_searcher(), game_searcher);
+    return search_root_position();
+}
+
+GamePosition position_of(const Searcher& s) {
+    return GamePosition{s.hash_key, s.hply, s.player};
+}
+
+GamePosition current_game_position() {
+    return position_of(game_searcher);
+}
