@@ -9,10 +9,6 @@
 #include "control/chess_clock.h"
 #include "control/search_control.h"
 #include "core/output.h"
-#include "driver/commands.h"
-#include "driver/input.h"
-#include "driver/tokenize.h"
-#include "driver/uci.h"
 #include "parallel/processor.h"
 #include "search/search_hooks.h"
 
@@ -22,18 +18,12 @@ constexpr std::int32_t MIN_POLL_INTERVAL = 5000;
 constexpr std::int32_t MAX_POLL_INTERVAL = 100000;
 constexpr std::int32_t PONDER_CLOCK_SHARE = 32;  // of the engine's clock, between polls
 
-// Lines read during a search, one at a time; the interpreter keeps pointers into it only
-// while it runs the line.
-char poll_line[LINE_SIZE];
-char* poll_tokens[MAX_TOKENS];
-
-// Runs the pending lines; false when one of them asks to stop the search.
+// Runs the pending lines; false when one of them asks to stop the search. A failed read sets
+// the end of input, which ends the loop.
 bool run_pending_lines() {
-    while (!input_has_ended() && input_available()) {
-        if (!read_input_line(poll_line)) break;
-        tokenize(poll_line, poll_tokens);
-        if (!execute_input(poll_tokens)) return false;
-    }
+    if (input_line_runner == nullptr) return true;
+    while (!input_has_ended() && input_available())
+        if (!input_line_runner()) return false;
     return true;
 }
 
@@ -65,6 +55,8 @@ bool time_is_up(std::int32_t elapsed) {
 }
 
 }  // namespace
+
+bool (*input_line_runner)() = nullptr;
 
 bool input_has_ended() {
     // The stream's own flag: whoever gives standard input a new source clears it.

@@ -21,6 +21,11 @@ inline constexpr std::int32_t POLL_WINDOW_MS = 100;
                                              int active_slots,
                                              std::int32_t window_ms = POLL_WINDOW_MS);
 
+// The driver's line runner, installed at start-up: reads one input line and runs it through the
+// interpreter of the protocol being spoken; false when the line asks the running search to
+// stop. Until it is installed the poll runs no input.
+extern bool (*input_line_runner)();
+
 // Called by the search on the Searcher slot 0 works on, every poll_interval nodes, and by the
 // driver after each iteration: adapts poll_interval, runs every pending input line through
 // the interpreter and stops the search (abort_search) when a command asks for it or when the

@@ -10,6 +10,7 @@
 #include "board/board_init.h"
 #include "board/fen.h"
 #include "book/book_file.h"
+#include "control/input_poll.h"
 #include "control/search_control.h"
 #include "core/output.h"
 #include "driver/commands.h"
@@ -63,6 +64,7 @@ void initialize_engine() {
     set_start_position(game_searcher);
     note_new_position(game_searcher.hply);
     set_driver_defaults();
+    input_line_runner = run_polled_line;
 }
 
 int join_arguments(int argc, char** argv, char* text) {

@@ -4,11 +4,26 @@
 
 #include "core/output.h"
 #include "driver/driver_state.h"
-#include "driver/tokenize.h"
+#include "driver/uci.h"
 
-bool read_input_line(char* line) {
-    if (std::fgets(line, LINE_SIZE, stdin) == nullptr) return false;
+namespace {
+
+// Lines read during a search, one at a time; the interpreter keeps pointers into it only
+// while it runs the line.
+char poll_line[LINE_SIZE];
+char* poll_tokens[MAX_TOKENS];
+
+}  // namespace
+
+bool read_input_line(char* line, int size) {
+    if (std::fgets(line, size, stdin) == nullptr) return false;
     // One call, so the time stamp and its line stay together; the line is data, not a format.
     print_log("<%012d>%s", now_ms() - driver_state.start_time, line);
     return true;
+}
+
+bool run_polled_line() {
+    if (!read_input_line(poll_line)) return true;
+    tokenize(poll_line, poll_tokens);
+    return execute_input(poll_tokens);
 }

@@ -20,14 +20,14 @@ int count_words(const char* text) {
 
 }  // namespace
 
-int tokenize(char* text, char** tokens, char** rest) {
+int tokenize(char* text, char** tokens, char** rest, int capacity) {
     int n = 0;
     char* p = text;
     if (rest != nullptr) *rest = nullptr;
     for (;;) {
         p += std::strspn(p, DELIMITERS);
         if (*p == '\0') break;
-        if (n == MAX_TOKENS - 1) {
+        if (n == capacity - 1) {
             if (rest != nullptr) *rest = p;
             break;
         }

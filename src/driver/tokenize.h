@@ -6,10 +6,10 @@ inline constexpr int COMMAND_LINE_SIZE = 2048;  // joined arguments, collected c
 inline constexpr int MAX_TOKENS = 256;          // word list entries, the closing empty one included
 
 // Splits text in place at runs of " \n\r\t" and stores a pointer to each word, then an empty
-// entry after the last one, in tokens[MAX_TOKENS]. Returns the word count plus one. At most
-// MAX_TOKENS - 1 words are stored; when more follow, *rest (if given) points at the first word
+// entry after the last one, in tokens[capacity]. Returns the word count plus one. At most
+// capacity - 1 words are stored; when more follow, *rest (if given) points at the first word
 // left out (the text from there on is not split), otherwise it is set to nullptr.
-int tokenize(char* text, char** tokens, char** rest = nullptr);
+int tokenize(char* text, char** tokens, char** rest = nullptr, int capacity = MAX_TOKENS);
 
 // tokenize, with an error line naming what was left out when the words do not all fit.
 int tokenize_commands(char* text, char** tokens, const char* source);

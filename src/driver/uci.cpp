@@ -6,7 +6,8 @@
 #include "control/search_control.h"
 #include "core/output.h"
 #include "driver/commands.h"
-#include "driver/driver_state.h"
+#include "driver/input.h"
+#include "driver/tokenize.h"
 #include "driver/uci_go.h"
 #include "driver/uci_options.h"
 #include "driver/uci_position.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr const char* ENGINE_NAME = "Tavorin 2.5";
 constexpr const char* ENGINE_AUTHOR = "the tavorin developers";
-constexpr const char* DELIMITERS = " \n\r\t";
 
 // The session's lines and words. A line read while a search runs (by the input poll, which
 // has buffers of its own) never meets these; a line read while waiting for "stop" does, after
@@ -98,24 +98,11 @@ constexpr UciCommand COMMANDS[] = {
     {"quit", cmd_quit, true},
 };
 
-// Splits the line into words; false when it holds more than the array does.
-bool split_words(char* line, char** words) {
-    int n = 0;
-    for (char* w = std::strtok(line, DELIMITERS); w != nullptr;
-         w = std::strtok(nullptr, DELIMITERS)) {
-        if (n == UCI_MAX_TOKENS - 1) return false;
-        words[n++] = w;
-    }
-    words[n] = nullptr;
-    return true;
-}
-
 // Reads one whole line; false at the end of input. A line too long for the buffer is dropped
 // with an error line, and the next one is read.
 bool read_whole_line(char* line) {
     for (;;) {
-        if (std::fgets(line, UCI_LINE_SIZE, stdin) == nullptr) return false;
-        print_log("<%012d>%s", now_ms() - driver_state.start_time, line);
+        if (!read_input_line(line, UCI_LINE_SIZE)) return false;
         const std::size_t n = std::strlen(line);
         if ((n > 0 && line[n - 1] == '\n') || std::feof(stdin)) return true;
         for (int ch = std::fgetc(stdin); ch != EOF && ch != '\n'; ch = std::fgetc(stdin)) {
@@ -137,7 +124,9 @@ bool uci_read_and_run_line() {
         search_control.quit_requested = true;
         return false;
     }
-    if (!split_words(session_line, session_words)) {
+    char* rest = nullptr;
+    (void)tokenize(session_line, session_words, &rest, UCI_MAX_TOKENS);
+    if (rest != nullptr) {
         print_out("info string Error (more than %d words on a line): ignored\n",
                   UCI_MAX_TOKENS - 1);
         return true;
