@@ -15,6 +15,7 @@
 #include "board/fen.h"
 #include "control/chess_clock.h"
 #include "control/search_control.h"
+#include "control/thinking_output.h"
 #include "driver/commands.h"
 #include "driver/driver_state.h"
 #include "driver/engine.h"
@@ -159,6 +160,7 @@ void reset_game() {
     search_control.book_enabled = false;
     driver_state.log_enabled = false;
     uci_mode = false;
+    thinking_line_hook = nullptr;
     search_signals.abort_search = false;
     chess_clock = ChessClock{};
     (void)run_words({"mt", "1", "new"});

@@ -3,13 +3,12 @@
 #include "board/notation.h"
 #include "control/search_control.h"
 #include "core/output.h"
-#include "driver/uci.h"
-#include "driver/uci_output.h"
+
+void (*thinking_line_hook)(const Searcher& root, int score) = nullptr;
 
 void print_pv(const Searcher& root, int score) {
-    // A UCI front end reads the same line as "info ... pv ...", whatever the pvstyle.
-    if (uci_mode.load(std::memory_order_relaxed)) {
-        print_uci_info(root, score);
+    if (thinking_line_hook != nullptr) {
+        thinking_line_hook(root, score);
         return;
     }
     if (search_control.pv_style == 1) return;

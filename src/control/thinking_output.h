@@ -10,5 +10,9 @@
     return score;
 }
 
+// The front end's own form of the thinking line, installed by the driver when it starts to speak
+// a protocol that has one (UCI's "info ... pv ..."), whatever the pvstyle; null: the xboard line.
+extern void (*thinking_line_hook)(const Searcher& root, int score);
+
 // One thinking line for the root Searcher's variation, unless pvstyle is 1.
 void print_pv(const Searcher& root, int score);

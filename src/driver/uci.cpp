@@ -4,12 +4,14 @@
 #include <cstring>
 
 #include "control/search_control.h"
+#include "control/thinking_output.h"
 #include "core/output.h"
 #include "driver/commands.h"
 #include "driver/input.h"
 #include "driver/tokenize.h"
 #include "driver/uci_go.h"
 #include "driver/uci_options.h"
+#include "driver/uci_output.h"
 #include "driver/uci_position.h"
 
 std::atomic<bool> uci_mode{false};
@@ -137,6 +139,8 @@ bool uci_read_and_run_line() {
 
 void run_uci_session() {
     uci_mode.store(true, std::memory_order_relaxed);
+    // A UCI front end reads the thinking line as "info ... pv ...", whatever the pvstyle.
+    thinking_line_hook = print_uci_info;
     run_xboard("force");
     cmd_uci(nullptr);
     while (uci_read_and_run_line()) {
