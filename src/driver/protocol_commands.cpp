@@ -16,6 +16,7 @@
 #include "driver/driver_state.h"
 #include "driver/engine_turn.h"
 #include "driver/game_record.h"
+#include "driver/tokenize.h"
 #include "parallel/pool.h"
 #include "parallel/split.h"
 #include "search/search_hooks.h"
@@ -79,17 +80,6 @@ void new_game_position() {
     driver_state.resign_count = 0;
     driver_state.history_start = game().hply;
     note_new_position(game().hply);
-}
-
-// Appends the word and a space; false when the text would not fit.
-bool append_field(char (&fen)[256], std::size_t& len, const char* word) {
-    const std::size_t n = std::strlen(word);
-    if (len + n + 1 >= sizeof fen) return false;
-    std::memcpy(fen + len, word, n);
-    len += n;
-    fen[len++] = ' ';
-    fen[len] = '\0';
-    return true;
 }
 
 void take_back_one() {

@@ -13,6 +13,7 @@
 #include "driver/adjudicate.h"
 #include "driver/driver_state.h"
 #include "driver/engine_turn.h"
+#include "driver/tokenize.h"
 #include "parallel/pool.h"
 
 namespace {
@@ -34,17 +35,6 @@ struct Request {
     char** moves = nullptr;  // the move words, up to the closing null entry
     int count = 0;
 };
-
-// Appends the word and a space; false when the text would not fit.
-bool append_field(char (&fen)[FEN_SIZE], std::size_t& len, const char* word) {
-    const std::size_t n = std::strlen(word);
-    if (len + n + 1 >= sizeof fen) return false;
-    std::memcpy(fen + len, word, n);
-    len += n;
-    fen[len++] = ' ';
-    fen[len] = '\0';
-    return true;
-}
 
 // The FEN as given: the text built from its fields ends in a space.
 const char* without_last_space(char (&fen)[FEN_SIZE]) {
