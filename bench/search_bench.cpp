@@ -1,6 +1,7 @@
-// Search speed: fixed positions searched to a fixed depth on one thread. With one thread the
-// total node count is a signature of the search: the same on every machine and build, so a
-// change of it is a change of behaviour.
+// Search speed: fixed positions searched to a fixed depth on one thread by the driver games use
+// (find_best_move, as after "sd N": root ordering, aspiration windows, the time rules idle).
+// With one thread the total node count is a signature of what plays: the same on every machine
+// and build, so a change of it is a change of behaviour.
 #include <time.h>
 
 #include <cstdint>
@@ -10,10 +11,11 @@
 
 #include "bench_registry.h"
 #include "board/fen.h"
+#include "control/best_move.h"
+#include "control/chess_clock.h"
 #include "control/search_control.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
-#include "search/fixed_depth.h"
 #include "search/transposition.h"
 #include "search_positions.h"
 
@@ -44,6 +46,22 @@ bool prepare_tables() {
     return tt_set_size(static_cast<std::uint32_t>(kb) * 1024 / 2 / 64);
 }
 
+struct DepthResult {
+    int depth;
+    int score;
+    std::uint64_t nodes;
+};
+
+// The move search of a game with only a depth limit: no book, no clock.
+DepthResult search_like_a_game(Searcher& s, int depth) {
+    const ChessClock saved = chess_clock;
+    chess_clock = ChessClock{};
+    chess_clock.max_depth = depth;
+    (void)find_best_move(s);
+    chess_clock = saved;
+    return DepthResult{search_control.search_depth, s.stack[0].best_score, s.nodes};
+}
+
 void search_bench() {
     if (!prepare_tables()) {
         std::printf("no tables\n");
@@ -61,7 +79,7 @@ void search_bench() {
         // Kept, the table carries the earlier searches' entries as a game does.
         if (!keep_table) tt_clear();
         const double t0 = thread_seconds();
-        const FixedDepthResult r = search_to_depth(s, p.depth + delta);
+        const DepthResult r = search_like_a_game(s, p.depth + delta);
         const double t = thread_seconds() - t0;
         seconds += t;
         total += r.nodes;
