@@ -290,27 +290,43 @@ inline void shift_back(Searcher& s, int a, int b) {
     }
 }
 
+// A key or a sum that make or unmake gets wrong stays wrong and only shows much later as a
+// strange search; debug builds recompute the state after one make or unmake in eight (a
+// counter per thread) and stop at the first that differs. Compiled out of the release build.
+inline void check_incremental_state([[maybe_unused]] const Searcher& s) {
+#ifndef NDEBUG
+    thread_local unsigned calls = 0;
+    if ((++calls & 7) == 0) assert(incremental_state_matches(s));
+#endif
+}
+
 }  // namespace
 
 void do_game_move(Searcher& s, Move m) {
     make(s, m);
+    check_incremental_state(s);
 }
 
 void undo_game_move(Searcher& s) {
+    assert(s.hply > 0);
     unmake(s);
+    check_incremental_state(s);
 }
 
 void do_move(Searcher& s, Move m) {
-    assert(s.ply < MAX_PLY - 1);
+    assert(s.ply < MAX_PLY - 1 && s.current_entry == s.stack + s.ply);
     make(s, m);
     s.ply += 1;
     s.current_entry += 1;
+    check_incremental_state(s);
 }
 
 void undo_move(Searcher& s) {
+    assert(s.ply > 0 && s.hply > 0 && s.current_entry == s.stack + s.ply);
     unmake(s);
     s.ply -= 1;
     s.current_entry -= 1;
+    check_incremental_state(s);
 }
 
 void do_null_move(Searcher& s) {

@@ -33,16 +33,66 @@ Searcher::Searcher() {
     helper_count = 0;
 }
 
+namespace {
+
+// The state init_position derives from the board, recomputed on the side.
+struct DerivedState {
+    std::uint64_t hash_key = 0;
+    std::uint64_t pawn_hash_key = 0;
+    std::int32_t pawn_count[2] = {0, 0};
+    std::int32_t piece_material[2] = {0, 0};
+    std::int32_t piece_count[14] = {};
+    std::int32_t total_men = 0;
+    Bitboard piece_bits[2] = {0, 0};
+    Bitboard pawn_bits[2] = {0, 0};
+    ScorePair pst_score[2] = {{0, 0}, {0, 0}};
+};
+
+DerivedState derive(const Searcher& s) {
+    DerivedState d;
+    for (int sq = 0; sq < 120; ++sq) {
+        if (!on_board(sq) || s.board[sq] == EMPTY) continue;
+        const int c = s.board[sq];
+        const int col = colour_of(c);
+        const std::uint64_t key = piece_key[c][sq64(sq)];
+        d.hash_key ^= key;
+        if (is_pawn(c)) {
+            d.pawn_hash_key ^= key;
+            d.pawn_count[col] += 1;
+            d.pawn_bits[col] |= square_bit[sq];
+        } else {
+            d.piece_material[col] += piece_units[c];
+            d.piece_bits[col] |= square_bit[sq];
+        }
+        d.pst_score[col].add_pair(pst[c][sq], pst[c][sq + 8]);
+        d.piece_count[c] += 1;
+        d.total_men += 1;
+    }
+    if (s.ep_square != 0) d.hash_key ^= ep_key[s.ep_square & 7];
+    d.hash_key ^= castle_key[s.castle];
+    return d;
+}
+
+// Every list holds exactly the men of its code, each node on its own square.
+bool lists_match(const Searcher& s) {
+    int listed = 0;
+    for (int c = WKING; c <= BPAWN; ++c) {
+        int n = 0;
+        for (const PieceNode* p = s.piece_list[c]; p != nullptr; p = p->next) {
+            if (!on_board(p->sq) || s.board[p->sq] != c || s.square_node[p->sq] != p) return false;
+            if (++n > 64) return false;  // a list that runs in a circle
+        }
+        if (n != s.piece_count[c]) return false;
+        listed += n;
+    }
+    return listed == s.total_men;
+}
+
+}  // namespace
+
 void init_position(Searcher& s) {
     s.ply = 0;
     s.current_entry = &s.stack[0];
-    s.pst_score[0] = s.pst_score[1] = ScorePair{0, 0};
-    s.pawn_count[0] = s.pawn_count[1] = 0;
-    s.piece_material[0] = s.piece_material[1] = 0;
-    for (int& n : s.piece_count) n = 0;
-    s.total_men = 0;
-    s.piece_bits[0] = s.piece_bits[1] = s.pawn_bits[0] = s.pawn_bits[1] = 0;
-    s.hash_key = s.pawn_hash_key = 0;
     for (auto*& head : s.piece_list) head = nullptr;
     for (int sq = 0; sq < 120; ++sq) {
         if (!on_board(sq)) continue;
@@ -51,27 +101,23 @@ void init_position(Searcher& s) {
         node->prev = node->next = nullptr;
         const int c = s.board[sq];
         if (c == EMPTY) continue;
-        const int col = colour_of(c);
         PieceNode*& head = s.piece_list[c];
         node->next = head;
         if (head != nullptr) head->prev = node;
         head = node;
-        const std::uint64_t key = piece_key[c][sq64(sq)];
-        s.hash_key ^= key;
-        if (is_pawn(c)) {
-            s.pawn_hash_key ^= key;
-            s.pawn_count[col] += 1;
-            s.pawn_bits[col] |= square_bit[sq];
-        } else {
-            s.piece_material[col] += piece_units[c];
-            s.piece_bits[col] |= square_bit[sq];
-        }
-        s.pst_score[col].add_pair(pst[c][sq], pst[c][sq + 8]);
-        s.piece_count[c] += 1;
-        s.total_men += 1;
     }
-    if (s.ep_square != 0) s.hash_key ^= ep_key[s.ep_square & 7];
-    s.hash_key ^= castle_key[s.castle];
+    const DerivedState d = derive(s);
+    s.hash_key = d.hash_key;
+    s.pawn_hash_key = d.pawn_hash_key;
+    for (int col = 0; col < 2; ++col) {
+        s.pawn_count[col] = d.pawn_count[col];
+        s.piece_material[col] = d.piece_material[col];
+        s.piece_bits[col] = d.piece_bits[col];
+        s.pawn_bits[col] = d.pawn_bits[col];
+        s.pst_score[col] = d.pst_score[col];
+    }
+    for (int c = 0; c < 14; ++c) s.piece_count[c] = d.piece_count[c];
+    s.total_men = d.total_men;
 }
 
 void copy_position(Searcher& dst, const Searcher& src) {
@@ -119,4 +165,19 @@ void copy_position(Searcher& dst, const Searcher& src) {
     // list links may point into src.
     std::memcpy(dst.hist_storage, src.hist_storage,
                 sizeof(HistRecord) * static_cast<std::size_t>(src.hply + 1));
+}
+
+bool incremental_state_matches(const Searcher& s) {
+    const DerivedState d = derive(s);
+    for (int col = 0; col < 2; ++col) {
+        if (d.pawn_count[col] != s.pawn_count[col] ||
+            d.piece_material[col] != s.piece_material[col] ||
+            d.piece_bits[col] != s.piece_bits[col] || d.pawn_bits[col] != s.pawn_bits[col] ||
+            !(d.pst_score[col] == s.pst_score[col]))
+            return false;
+    }
+    for (int c = 0; c < 14; ++c)
+        if (d.piece_count[c] != s.piece_count[c]) return false;
+    return d.hash_key == s.hash_key && d.pawn_hash_key == s.pawn_hash_key &&
+           d.total_men == s.total_men && lists_match(s);
 }

@@ -50,3 +50,8 @@ inline void list_swap(Searcher& s, int a, int b) {
 // Copies the board state of src into dst, linking dst's lists through dst's own nodes,
 // and the history records below src.hply (the one below record 0 included).
 void copy_position(Searcher& dst, const Searcher& src);
+
+// True when the incrementally kept state (keys, material, counts, bitboards, piece-square sums,
+// piece lists) is what the board gives when recomputed: the check behind the debug builds'
+// assertions in make and unmake.
+[[nodiscard]] bool incremental_state_matches(const Searcher& s);

@@ -1,5 +1,6 @@
 #include "parallel/split.h"
 
+#include <cassert>
 #include <mutex>
 
 #include "board/position.h"
@@ -46,6 +47,7 @@ void clear_counters(Searcher& h) {
 // A fresh pool Searcher becomes m's helper for the slot; false when the pool is empty.
 // Under pool_lock.
 bool attach(Searcher& m, int slot) {
+    assert(m.helpers[slot] == nullptr && m.helper_count < MAX_SLOTS);
     Searcher* h = take_pool_searcher();
     if (h == nullptr) return false;
     copy_position(*h, m);
@@ -109,9 +111,21 @@ void add_counters(Searcher& m, const Searcher& h) {
     m.egbb_probes += h.egbb_probes;
 }
 
+// h's place in its master's list: the slot it was attached for. A helper that split and was
+// carried on by its own last helper runs on that helper's slot since, so its processor_index
+// no longer names the place, and another helper of the master may hold that one.
+int place_in_master(const Searcher& h) {
+    for (int i = 0; i < MAX_SLOTS; ++i)
+        if (h.master->helpers[i] == &h) return i;
+    return -1;
+}
+
 // Folds h's result and counters into its master. Under pool_lock and the master's lock.
 void merge(Searcher& h) {
     Searcher& m = *h.master;
+    const int place = place_in_master(h);
+    // The master waits at the split node for exactly the helpers it lists.
+    assert(place >= 0 && m.helper_count > 0 && m.ply == h.stop_ply);
     add_counters(m, h);
     const int ply = m.ply;
     h.ply = ply;
@@ -136,7 +150,7 @@ void merge(Searcher& h) {
             m.stack[p].killers[1] = h.stack[p].killers[1];
         }
     }
-    m.helpers[h.processor_index] = nullptr;
+    if (place >= 0) m.helpers[place] = nullptr;
     m.helper_count -= 1;
 }
 
@@ -228,6 +242,8 @@ bool end_helper_run(Searcher& h, int slot) {
 
 void hand_back_root(Searcher& s, int slot) {
     CountedLock guard(pool_lock, slot);
+    // Only the root comes back this way, with every helper merged.
+    assert(s.master == nullptr && s.helper_count == 0);
     s.processor_index = 0;
     processors[0].searcher = &s;
     processors[0].set_state(HANDED_BACK);

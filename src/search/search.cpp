@@ -1,5 +1,7 @@
 #include "search/search.h"
 
+#include <cassert>
+
 #include "bitbases/bitbase_probe.h"
 #include "eval/evaluate.h"
 #include "parallel/idle_wait.h"
@@ -166,6 +168,17 @@ Step end_split_node(Searcher& s) {
     return store_node(s);
 }
 
+// The stack as every step finds it: the current entry at the ply, the ply inside the stack and
+// not above the node this run started at, the history inside its capacity, the node's state
+// one the loop knows. A step that breaks this would walk other plies' records unnoticed.
+[[maybe_unused]] bool stack_in_bounds(const Searcher& s) {
+    if (s.ply < 0 || s.ply >= MAX_PLY || s.ply < s.stop_ply) return false;
+    if (s.current_entry != s.stack + s.ply || s.hply < 0 || s.hply >= MAX_HISTORY) return false;
+    const int state = s.current_entry->search_state;
+    return state == NULL_MOVE || state == MOVES || state == IID_PENDING || state == IID_MOVES ||
+           state == IID_DONE;
+}
+
 [[nodiscard]] inline bool run_ends(const Searcher& s) {
     return s.ply == s.stop_ply || s.stop_requested.load(std::memory_order_relaxed) != 0 ||
            aborted();
@@ -178,6 +191,7 @@ RunEnd search_run(Searcher& s, int slot, RunStart start) {
                 : start == RunStart::move_loop ? Step::dispatch
                                                : Step::split_end;
     for (;;) {
+        assert(stack_in_bounds(s));
         switch (step) {
             case Step::enter:
                 step = enter_node(s);

@@ -2,6 +2,7 @@
 
 #include "board/fen.h"
 #include "board/keys.h"
+#include "board/random_games.h"
 #include "board/tables.h"
 #include "support/board_fixture.h"
 
@@ -49,6 +50,45 @@ TEST(Tables, GivenKeys) {
     EXPECT_EQ(ep_key[0], 0x691ff0fe173166d1ull);
     EXPECT_EQ(castle_key[0], 0x1acfc1c33a776c55ull);
     EXPECT_EQ(castle_key[15], 0x3036c8524b6c27c2ull);
+}
+
+}  // namespace
+
+namespace {
+
+// The check behind the debug builds' make/unmake assertions holds along random games and sees
+// each kind of drift of the incremental state.
+TEST(IncrementalState, MatchesTheBoardAlongRandomGames) {
+    Searcher& s = fresh();
+    int visited = 0;
+    test_oracle::play_random_games(s, 19, 12, 60, [&visited](Searcher& t) {
+        ++visited;
+        ASSERT_TRUE(incremental_state_matches(t)) << visited;
+    });
+    EXPECT_GT(visited, 100);
+}
+
+TEST(IncrementalState, SeesEveryKindOfDrift) {
+    const std::function<void(Searcher&)> drifts[] = {
+        [](Searcher& s) { s.hash_key ^= 1; },
+        [](Searcher& s) { s.pawn_hash_key ^= 1; },
+        [](Searcher& s) { s.piece_material[BLACK] += 1; },
+        [](Searcher& s) { s.pawn_count[WHITE] -= 1; },
+        [](Searcher& s) { s.piece_bits[WHITE] ^= 1; },
+        [](Searcher& s) { s.pawn_bits[BLACK] ^= 1u << 20; },
+        [](Searcher& s) { s.pst_score[WHITE].add_end(1); },
+        [](Searcher& s) { s.piece_count[WQUEEN] += 1; },
+        [](Searcher& s) { s.total_men += 1; },
+        [](Searcher& s) { s.piece_list[WKNIGHT] = s.piece_list[WKNIGHT]->next; },
+        [](Searcher& s) { s.board[E4] = WQUEEN; },
+    };
+    Searcher& s = fresh();
+    for (std::size_t i = 0; i < std::size(drifts); ++i) {
+        set_start_position(s);
+        ASSERT_TRUE(incremental_state_matches(s));
+        drifts[i](s);
+        EXPECT_FALSE(incremental_state_matches(s)) << "drift " << i;
+    }
 }
 
 }  // namespace

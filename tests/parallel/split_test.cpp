@@ -269,6 +269,36 @@ TEST_F(Split, StoppingReachesHelpersOfHelpers) {
     EXPECT_EQ(h1.stop_requested.load(), 1);
 }
 
+// A helper that splits and is carried on by its last helper's slot leaves its master's list
+// from its own place, not from that slot's, where another helper of the master may still be.
+TEST_F(Split, AHelperCarriedOnByAnotherSlotLeavesItsOwnPlace) {
+    Searcher& r = root_searcher();
+    idle_slots(3);
+    ASSERT_TRUE(split_decision(r, 0));
+    Searcher& h1 = helper(1);
+    Searcher& h2 = helper(2);
+    // Helper 2 has split itself (its copies not modelled) and waits; its slot is idle again.
+    processors[2].searcher = nullptr;
+    processors[2].set_state(IDLE);
+    // Helper 1 goes a ply deeper and splits with slot 2.
+    h1.ply = SPLIT_PLY + 1;
+    h1.current_entry = &h1.stack[SPLIT_PLY + 1];
+    h1.current_entry->gen_stage = STAGE_START;
+    processors[1].set_state(WORKING);
+    ASSERT_TRUE(split_decision(h1, 1));
+    ASSERT_EQ(h1.helper_count, 2);
+    ASSERT_FALSE(end_helper_run(*h1.helpers[1], 1));
+    // Slot 2's copy ends last and carries helper 1 on, on slot 2.
+    ASSERT_TRUE(end_helper_run(*h1.helpers[2], 2));
+    ASSERT_EQ(h1.processor_index, 2);
+    h1.ply = SPLIT_PLY;
+    h1.current_entry = &h1.stack[SPLIT_PLY];
+    (void)end_helper_run(h1, 2);
+    EXPECT_EQ(r.helpers[1], nullptr);
+    EXPECT_EQ(r.helpers[2], &h2);
+    EXPECT_EQ(r.helper_count, 2);
+}
+
 TEST_F(Split, NoCopyLeftForTheSplittingSlotMeansNoSplit) {
     Searcher& r = root_searcher();
     for (int i = 3; i < POOL_SIZE; ++i) searcher_pool[i].in_use = 1;  // two left
