@@ -3,7 +3,7 @@
 #include <string>
 
 #include "bench_registry.h"
-#include "board/board_init.h"
+#include "board/tables.h"
 #include "eval/pst.h"
 
 int main(int argc, char** argv) {

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "board/board_init.h"
 #include "board/fen.h"
 #include "board/make_move.h"
 #include "board/notation.h"
+#include "board/tables.h"
 #include "driver/adjudicate.h"
 #include "engine_process.h"
 #include "eval/pst.h"

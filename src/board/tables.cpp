@@ -149,3 +149,8 @@ void init_bitboard_tables() {
     fill_magics(bishop_magic, bishop_multipliers, bishop_storage, bishop_dirs);
     fill_magics(rook_magic, rook_multipliers, rook_storage, rook_dirs);
 }
+
+void init_board_tables() {
+    init_diff_table();
+    init_bitboard_tables();
+}

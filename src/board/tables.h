@@ -52,3 +52,7 @@ extern Magic rook_magic[64];
 
 void init_diff_table();
 void init_bitboard_tables();
+
+// diff_table, then square_bit and the bitboard tables: the one-time construction of the
+// board's shared tables.
+void init_board_tables();

@@ -12,7 +12,6 @@
 #include "control/input_poll.h"
 #include "control/root_moves.h"
 #include "control/search_control.h"
-#include "control/search_statistics.h"
 #include "control/thinking_output.h"
 #include "core/output.h"
 #include "parallel/processor.h"

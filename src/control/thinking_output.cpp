@@ -19,3 +19,29 @@ void print_pv(const Searcher& root, int score) {
     for (int p = 0; p < e.pv_length; ++p) print_out(" %s", move_to_long(e.pv[p]).c_str());
     print_out("\n");
 }
+
+std::int32_t truncated_ratio(float numerator, float denominator) {
+    if (!(denominator > 0.0f)) return 0;
+    const float q = numerator / denominator;
+    if (!(q < 2147483520.0f)) return INT32_MAX;  // the largest float below 2^31
+    return static_cast<std::int32_t>(q);
+}
+
+void print_search_statistics(const Searcher& s) {
+    std::int32_t elapsed = now_ms() - search_control.search_start;
+    if (elapsed < 1) elapsed = 1;
+    const auto nodes = static_cast<float>(s.nodes);
+    const std::int32_t nps = truncated_ratio(nodes, static_cast<float>(elapsed) / 1000.0f);
+    if (search_control.pv_style == 1) {
+        print_out(" %20lld %8.2f %10d %8d %8d\n", static_cast<long long>(s.nodes), elapsed / 1000.0,
+                  nps, s.splits, s.badsplits);
+        return;
+    }
+    const float hundredth = nodes / 100.0f;
+    print_out("nodes = %lld <%d qnodes> time = %dms nps = %d\n", static_cast<long long>(s.nodes),
+              truncated_ratio(static_cast<float>(s.qnodes), hundredth), elapsed, nps);
+    const float evals = static_cast<float>(s.lazy_eval_count) + static_cast<float>(s.eval_count);
+    print_out("lazy_eval = %d splits = %d badsplits = %d egbb_probes = %d\n",
+              truncated_ratio(100.0f * static_cast<float>(s.lazy_eval_count), evals), s.splits,
+              s.badsplits, s.egbb_probes);
+}

@@ -1,5 +1,8 @@
-// Thinking lines: depth, score, time, nodes and the principal variation of the root.
+// What the search prints: the thinking lines (depth, score, time, nodes and the principal
+// variation of the root) and, at its end, the statistics (nodes, time, speed, parallel counters).
 #pragma once
+
+#include <cstdint>
 
 #include "core/searcher.h"
 
@@ -16,3 +19,9 @@ extern void (*thinking_line_hook)(const Searcher& root, int score);
 
 // One thinking line for the root Searcher's variation, unless pvstyle is 1.
 void print_pv(const Searcher& root, int score);
+
+// Percent of a in a + b, nodes per second and the like, truncated; 0 where the divisor is 0.
+[[nodiscard]] std::int32_t truncated_ratio(float numerator, float denominator);
+
+// One row under the runsearch column titles with pvstyle 1, otherwise two lines.
+void print_search_statistics(const Searcher& s);

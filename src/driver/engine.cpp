@@ -7,8 +7,8 @@
 #include <ctime>
 
 #include "bitbases/bitbase_loader.h"
-#include "board/board_init.h"
 #include "board/fen.h"
+#include "board/tables.h"
 #include "book/book_file.h"
 #include "control/input_poll.h"
 #include "control/search_control.h"

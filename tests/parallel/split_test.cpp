@@ -8,9 +8,9 @@
 #include <set>
 #include <vector>
 
-#include "board/board_init.h"
 #include "board/fen.h"
 #include "board/legal_moves.h"
+#include "board/tables.h"
 #include "eval/pst.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"

@@ -8,10 +8,10 @@
 #include <iterator>
 #include <string>
 
-#include "board/board_init.h"
 #include "board/fen.h"
 #include "board/make_move.h"
 #include "board/notation.h"
+#include "board/tables.h"
 #include "engine_process.h"
 #include "eval/pst.h"
 #include "support/engine_run.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "board/board_init.h"
+#include "board/tables.h"
 #include "eval/pst.h"
 
 class TablesEnvironment : public ::testing::Environment {
