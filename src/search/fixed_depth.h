@@ -1,5 +1,6 @@
-// Searching a position to a fixed depth, without clock or book: for the tests and the
-// benchmark, and a check of the search that needs nothing of the play driver.
+// Searching a position to a fixed depth with the search alone, without clock, book or driver:
+// for the tests of the search and the parallel and bitbase benchmarks. (Games, and the search
+// benchmark, go through find_best_move.)
 #pragma once
 
 #include <cstdint>
