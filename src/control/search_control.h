@@ -1,4 +1,5 @@
-// State of the running search shared between the driver and the search.
+// State of the running search shared between the driver and search control, and the settings
+// and requests of the driver that search control acts on.
 #pragma once
 
 #include <cstdint>
