@@ -10,6 +10,7 @@
 #include "book/position_table.h"
 #include "book/san.h"
 #include "core/output.h"
+#include "core/regular_file.h"
 
 namespace {
 
@@ -210,7 +211,7 @@ bool allocate_tables(Build& b, std::int32_t size) {
 
 bool build_book(Searcher& s, const char* pgn_name, const char* book_name, std::int32_t size,
                 std::int32_t half_plies, int colour) {
-    std::FILE* pgn = std::fopen(pgn_name, "r");
+    std::FILE* pgn = open_regular_file(pgn_name);
     if (pgn == nullptr) return false;
     Build b{s, half_plies, colour, {}};
     if (!allocate_tables(b, size)) {

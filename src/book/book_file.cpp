@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "core/regular_file.h"
 #include "core/types.h"
 
 BookFile book_file;
@@ -39,10 +40,11 @@ void read_bytes(const BookFile& b, std::uint64_t offset, unsigned char* out, int
 }  // namespace
 
 bool open_book_file(BookFile& b, const char* name, BookAccess access) {
-    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    // Anything but a regular file (a FIFO would wait for a writer) means no book.
+    const int fd = open_regular_fd(name);
     if (fd < 0) return false;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return false;
     }

@@ -10,6 +10,7 @@
 #include "book/book_entry.h"
 #include "book/book_output.h"
 #include "core/output.h"
+#include "core/regular_file.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ BookEntry read_entry(Source& src, std::uint64_t index) {
 }
 
 bool open_source(Source& src, const char* name, double weight) {
-    src.file = std::fopen(name, "rb");
+    src.file = open_regular_file(name);
     if (src.file == nullptr) return false;
     src.weight = weight;
     unsigned char header[BOOK_HEADER_BYTES];

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/output.h"
+#include "core/regular_file.h"
 #include "driver/commands.h"
 #include "driver/tokenize.h"
 
@@ -51,9 +52,12 @@ void collect_commands(std::FILE* file, char* text) {
 }  // namespace
 
 bool read_config_file() {
-    std::FILE* file = std::fopen(CONFIG_FILE, "r");
+    bool not_regular = false;
+    std::FILE* file = open_regular_file(CONFIG_FILE, &not_regular);
     if (file == nullptr) {
-        print_out("Tavorin.ini not found!\n");
+        // A directory or a FIFO of that name is there but cannot be read as a file.
+        print_out(not_regular ? "Error (tavorin.ini cannot be read)\n"
+                              : "Tavorin.ini not found!\n");
         return false;
     }
     static char text[COMMAND_LINE_SIZE];

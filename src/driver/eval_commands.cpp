@@ -10,6 +10,7 @@
 #include "board/mirror.h"
 #include "control/search_control.h"
 #include "core/output.h"
+#include "core/regular_file.h"
 #include "driver/epd_file.h"
 #include "driver/settings_commands.h"
 #include "driver/tokenize.h"
@@ -90,7 +91,7 @@ void command_score(Searcher& game) {
 }
 
 void command_runeval(const char* path) {
-    std::FILE* f = std::fopen(path, "r");
+    std::FILE* f = open_regular_file(path);
     if (f == nullptr) {
         print_out("epd file not found!\n");
         return;

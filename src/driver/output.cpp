@@ -1,5 +1,6 @@
 #include "core/output.h"
 
+#include <sys/stat.h>
 #include <sys/time.h>
 
 #include <cerrno>
@@ -31,9 +32,9 @@ int first_free_log() {
     char name[32];
     for (int n = 0; n < LOG_FILE_COUNT; n++) {
         log_name(name, n);
-        std::FILE* f = std::fopen(name, "r");
-        if (f == nullptr) return n;
-        std::fclose(f);
+        // Looked at, not opened: opening a FIFO of that name would wait for a writer.
+        struct stat st {};
+        if (::lstat(name, &st) != 0) return n;
     }
     return LOG_FILE_COUNT;
 }

@@ -5,6 +5,7 @@
 #include "board/fen.h"
 #include "control/search_control.h"
 #include "core/output.h"
+#include "core/regular_file.h"
 #include "driver/driver_state.h"
 #include "driver/engine_turn.h"
 #include "driver/epd_file.h"
@@ -42,7 +43,7 @@ Flow command_runsearch(CommandContext& c, const char* path) {
         print_out("Error (not while searching): runsearch %s\n", path);
         return Flow::next;
     }
-    std::FILE* f = std::fopen(path, "r");
+    std::FILE* f = open_regular_file(path);
     if (f == nullptr) {
         print_out("epd file not found!\n");
         return Flow::next;
