@@ -39,8 +39,27 @@ bool read_exact(int fd, void* out, std::size_t size, std::uint64_t offset) {
     return true;
 }
 
-bool write_all(std::FILE* f, const void* data, std::size_t size) {
-    return std::fwrite(data, 1, size, f) == size;
+bool write_all(int fd, const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    while (size > 0) {
+        const ssize_t put = ::write(fd, p, size);
+        if (put <= 0) return false;
+        p += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// Makes a rename in the directory of path survive a crash.
+void sync_directory_of(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string directory = slash == std::string::npos ? "."
+                                  : slash == 0               ? "/"
+                                                             : path.substr(0, slash);
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);  // not every file system syncs directories; the table is safe anyway
+    ::close(fd);
 }
 
 std::uint32_t blocks_for(std::uint64_t entries) {
@@ -79,21 +98,26 @@ bool write_table_file(const std::string& path, const std::string& name,
     }
     offsets[h.block_count] = at;
 
+    // A .part file is what a killed run left (or something else in its place): never reused.
     const std::string temporary = path + ".part";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (f == nullptr) {
+    (void)::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
         error = "cannot write " + temporary;
         return false;
     }
-    bool ok = write_all(f, &h, sizeof h) &&
-              write_all(f, offsets.data(), offsets.size() * sizeof(std::uint64_t));
-    for (const auto& block : blocks) ok = ok && write_all(f, block.data(), block.size());
-    ok = std::fclose(f) == 0 && ok;
+    bool ok = write_all(fd, &h, sizeof h) &&
+              write_all(fd, offsets.data(), offsets.size() * sizeof(std::uint64_t));
+    for (const auto& block : blocks) ok = ok && write_all(fd, block.data(), block.size());
+    // On disk before the rename: a crash leaves no table, or the whole one.
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
     if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
         error = "cannot write " + path;
         return false;
     }
+    sync_directory_of(path);
     file_bytes = at;
     return true;
 }
@@ -111,11 +135,13 @@ TableFile::~TableFile() {
 }
 
 bool TableFile::open(const std::string& path, const std::string& name, std::uint64_t entries) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO in place of a table opens at once and is then refused, instead of
+    // holding the engine's start-up until a writer comes.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     Header h{};
-    bool ok = fstat(fd, &st) == 0 && read_exact(fd, &h, sizeof h, 0) &&
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && read_exact(fd, &h, sizeof h, 0) &&
               std::memcmp(h.magic, MAGIC, sizeof MAGIC) == 0 && h.version == VERSION &&
               h.block_entries == BLOCK_ENTRIES && h.entries == entries &&
               h.block_count == blocks_for(entries) &&

@@ -11,8 +11,9 @@ namespace egbb {
 // inflate in about 25 microseconds).
 inline constexpr std::uint32_t BLOCK_ENTRIES = 1u << 13;
 
-// Writes through a temporary file renamed into place, so an interrupted run leaves no table
-// that looks finished.
+// Writes through a temporary file that reaches the disk before it is renamed into place, so an
+// interrupted run or a crash leaves no table that looks finished; a temporary file an earlier
+// killed run left is replaced.
 [[nodiscard]] bool write_table_file(const std::string& path, const std::string& name,
                                     const std::vector<std::uint8_t>& values,
                                     std::uint64_t& file_bytes, std::string& error);

@@ -1,5 +1,6 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -170,6 +171,31 @@ TEST_F(DamagedTable, DamagedOffsetsAreRefused) {
     f.write(big, 8);
     f.close();
     expect_only_true_answers_or_none(true);
+}
+
+TEST_F(DamagedTable, FifoInItsPlaceIsSkippedAtOnce) {
+    std::filesystem::remove(file_);
+    ASSERT_EQ(::mkfifo(file_.c_str(), 0644), 0);
+    egbb::TableSet set;
+    EXPECT_EQ(set.load(dir_.string(), 1 << 16, 1), 0);
+    expect_only_true_answers_or_none(true);
+}
+
+// What a killed run leaves beside a table (here a FIFO, which a plain open for writing would
+// wait on) does not stop the next write; the table reads back whole and the leftover is gone.
+TEST_F(DamagedTable, WriteReplacesWhatAKilledRunLeft) {
+    const std::vector<std::uint8_t> values = endgame_test::table_values("KBNK");
+    const std::filesystem::path target = dir_ / "kbnk2.tvb";
+    const std::filesystem::path part = dir_ / "kbnk2.tvb.part";
+    ASSERT_EQ(::mkfifo(part.c_str(), 0644), 0);
+    std::uint64_t bytes = 0;
+    std::string error;
+    ASSERT_TRUE(egbb::write_table_file(target.string(), "KBNK", values, bytes, error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(part));
+    EXPECT_EQ(std::filesystem::file_size(target), bytes);
+    std::vector<std::uint8_t> back;
+    ASSERT_TRUE(egbb::read_table_file(target.string(), "KBNK", values.size(), back));
+    EXPECT_EQ(back, values);
 }
 
 TEST(Library, ConcurrentProbesAgreeWithSingleOnes) {
