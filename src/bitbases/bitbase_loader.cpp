@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bitbases/library_check.h"
 #include "core/output.h"
 
 char egbb_path[EGBB_PATH_SIZE] = "./egbb/";
@@ -33,6 +34,24 @@ std::int32_t cache_bytes(std::int32_t megabytes) {
     return bytes > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(bytes);
 }
 
+// A path with a directory is looked at before the loader maps it; a bare name is found by
+// the system's library search, among the libraries installed on the system.
+bool library_file_usable(const char* path) {
+    if (std::strchr(path, '/') == nullptr) return true;
+    const char* problem = nullptr;
+    switch (check_library_file(path, &problem)) {
+        case LibraryCheck::usable:
+            return true;
+        case LibraryCheck::missing:
+            break;
+        case LibraryCheck::refused:
+            print_out("Error (%s %s)\n", path, problem);
+            break;
+    }
+    print_out("EgbbProbe not Loaded!\n");
+    return false;
+}
+
 }  // namespace
 
 bool egbb_library_path(const char* directory, char* out) {
@@ -53,6 +72,7 @@ bool open_bitbase_library(const char* directory, std::int32_t cache_bytes, std::
         print_out("EgbbProbe not Loaded!\n");
         return false;
     }
+    if (!library_file_usable(path)) return false;
     void* library = dlopen(path, RTLD_LAZY);
     if (library == nullptr) {
         print_out("EgbbProbe not Loaded!\n");
