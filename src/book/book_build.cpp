@@ -1,6 +1,7 @@
 #include "book/book_build.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "board/board_print.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int LINE_BUFFER = 2048;
-constexpr int MAX_LINE_TOKENS = 255;
 // A factor this large already lifts any learn value to the 16-bit maximum.
 constexpr std::int64_t MAX_FACTOR = 1 << 20;
 
@@ -32,7 +31,6 @@ struct Build {
     int comment_depth = 0;
     int game_ply = 0;            // moves made in the current game
     bool skipping_game = false;  // the game outgrew the history; its remaining moves are skipped
-    bool told_long_line = false;
 };
 
 bool contains(const char* token, char ch) {
@@ -126,22 +124,6 @@ bool read_token(Build& b, char* token) {
     return play_token(b, token);
 }
 
-int split_line(Build& b, char* line, char** tokens) {
-    int n = 0;
-    for (char* t = std::strtok(line, " \t\r\n"); t != nullptr;
-         t = std::strtok(nullptr, " \t\r\n")) {
-        if (n == MAX_LINE_TOKENS) {
-            if (!b.told_long_line)
-                print_out("Line %d has more than %d words: only the first %d are read\n", b.line,
-                          MAX_LINE_TOKENS, MAX_LINE_TOKENS);
-            b.told_long_line = true;
-            break;
-        }
-        tokens[n++] = t;
-    }
-    return n;
-}
-
 bool read_line(Build& b, char* line) {
     if (line[0] == '[' && b.comment_depth == 0) {
         if (std::strncmp(line + 1, "Result ", 7) == 0) start_game(b, line);
@@ -149,20 +131,31 @@ bool read_line(Build& b, char* line) {
     }
     if (line[0] == ' ' || line[0] == '\t' || line[0] == '\r' || line[0] == '\n' || line[0] == '\0')
         return true;
-    char* tokens[MAX_LINE_TOKENS];
-    const int n = split_line(b, line, tokens);
-    for (int i = 0; i < n; ++i)
-        if (!read_token(b, tokens[i])) return false;
+    // Every word of the line is read, however many there are (movetext on one line).
+    char* rest = nullptr;
+    for (char* t = strtok_r(line, " \t\r\n", &rest); t != nullptr;
+         t = strtok_r(nullptr, " \t\r\n", &rest))
+        if (!read_token(b, t)) return false;
     return true;
 }
 
+// Whole lines, however long: a move cut in two at a buffer's end would read as two wrong
+// moves. The buffer grows to the longest line.
 bool read_games(Build& b, std::FILE* pgn) {
-    char line[LINE_BUFFER];
-    while (std::fgets(line, LINE_BUFFER, pgn) != nullptr) {
+    char* line = nullptr;
+    std::size_t capacity = 0;
+    bool ok = true;
+    while (ok && ::getline(&line, &capacity, pgn) != -1) {
         b.line += 1;
-        if (!read_line(b, line)) return false;
+        ok = read_line(b, line);
     }
-    return true;
+    std::free(line);
+    // getline also stops on a read error or when a line outgrows memory: no book from half a file.
+    if (ok && std::feof(pgn) == 0) {
+        print_out("Error (cannot read the games after line %d)\n", b.line);
+        return false;
+    }
+    return ok;
 }
 
 bool write_book(Build& b, const char* book_name) {

@@ -1,7 +1,11 @@
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "board/legal_moves.h"
+#include "board/notation.h"
+#include "board/types.h"
 #include "book/book_build.h"
 #include "book_fixture.h"
 
@@ -198,21 +202,84 @@ TEST(BuildBook, RefusedSizesAndFilesLeaveNoBook) {
     EXPECT_EQ(silent, "");
 }
 
-TEST(BuildBook, LongLinesKeepTheirFirstWordsAndSaySoOnce) {
-    std::string moves;
-    for (int i = 0; i < 75; ++i) moves += "Nf3 Nf6 Ng1 Ng8 ";  // 300 words
-    // Each long line stops after Black's Nf6 and White's Ng1; the next line goes on from there.
-    const std::string pgn = "[Result \"1-0\"]\n" + moves + "\nNg8\n" + moves + "\nNg8 e4 1-0\n";
-    const BuildRun r = build(pgn, 100, 2000);
-    ASSERT_TRUE(r.ok) << r.out.substr(0, 400);
-    const std::string note = "Line 2 has more than 255 words: only the first 255 are read\n";
-    EXPECT_NE(r.out.find(note), std::string::npos);
-    EXPECT_EQ(r.out.find("more than 255", r.out.find(note) + note.size()), std::string::npos);
-    // 255 of each line's 300 words were played: Nf3 64 times in each.
-    Searcher& s = board();
-    const BookEntry* nf3 = find(r.book.white, key_after(s, {"Nf3"}));
-    ASSERT_NE(nf3, nullptr);
-    EXPECT_EQ(nf3->wins, 128);
+// The SAN forms of m that the builder reads back as m itself, shortest first.
+std::string san_of(Searcher& s, Move m) {
+    const std::string to = square_to_str(move_to(m)).c_str();
+    const std::string from = square_to_str(move_from(m)).c_str();
+    std::vector<std::string> forms;
+    if (is_castle(m)) {
+        forms = {file_of(move_to(m)) == 6 ? "O-O" : "O-O-O"};
+    } else if (piece_type[move_piece(m)] == PAWN) {
+        std::string promotion;
+        if (move_promote(m) != 0)
+            promotion = std::string("=") + "_KQRBNP"[piece_type[move_promote(m)]];
+        forms = {to + promotion, from.substr(0, 1) + to + promotion,
+                 from.substr(0, 1) + "x" + to + promotion};
+    } else {
+        const std::string letter(1, "_KQRBNP"[piece_type[move_piece(m)]]);
+        forms = {letter + to, letter + from.substr(0, 1) + to, letter + from.substr(1, 1) + to};
+    }
+    for (const std::string& f : forms)
+        if (parse_san(s, f) == m) return f;
+    return "";
+}
+
+// Movetext of a long random legal game ("1. e4 e5 2. ..."), one move number and its moves per
+// entry; the game is left on s.
+std::vector<std::string> random_game(Searcher& s, unsigned seed, int plies) {
+    std::mt19937 rng(seed);
+    set_start_position(s);
+    std::vector<std::string> moves;
+    for (int ply = 0; ply < plies; ++ply) {
+        std::vector<Move> legal = test_oracle::legal_moves(s);
+        std::shuffle(legal.begin(), legal.end(), rng);
+        std::string san;
+        Move chosen = NO_MOVE;
+        for (Move m : legal) {
+            san = san_of(s, m);
+            if (!san.empty()) {
+                chosen = m;
+                break;
+            }
+        }
+        if (chosen == NO_MOVE) break;
+        if (ply % 2 == 0) moves.push_back(std::to_string(ply / 2 + 1) + ".");
+        moves.back() += " " + san;
+        do_game_move(s, chosen);
+    }
+    return moves;
+}
+
+TEST(BuildBook, MovetextOnOneLongLineBuildsTheBookOfShortLines) {
+    // Lines of any length are read whole: no move is cut at a buffer's end, no word dropped.
+    std::vector<std::string> game;
+    std::string one_line;
+    for (unsigned seed = 1; one_line.size() < 5000 && seed < 20; ++seed) {
+        game = random_game(board(), seed, 900);
+        one_line.clear();
+        for (const std::string& m : game) one_line += m + " ";
+    }
+    ASSERT_GE(one_line.size(), 5000u);
+    std::string short_lines;
+    for (const std::string& m : game) short_lines += m + "\n";
+    const std::string tags = "[Event \"long\"]\n[Result \"1-0\"]\n\n";
+    const BuildRun shorter = build(tags + short_lines + "1-0\n", 2000, 2000);
+    const BuildRun longer = build(tags + one_line + "1-0\n", 2000, 2000);
+    ASSERT_TRUE(shorter.ok) << shorter.out.substr(0, 600);
+    ASSERT_TRUE(longer.ok) << longer.out.substr(0, 600);
+    EXPECT_EQ(longer.out, shorter.out);
+    EXPECT_GT(longer.book.white_count + longer.book.black_count, 300u);
+    EXPECT_EQ(book_test::bytes_of(longer.book), book_test::bytes_of(shorter.book));
+}
+
+TEST(BuildBook, ALongLineIsStillCheckedMoveByMove) {
+    std::string line;
+    for (int i = 0; i < 200; ++i) line += "Nf3 Nf6 Ng1 Ng8 ";  // 800 words, 3200 characters
+    const BuildRun r = build("[Result \"1-0\"]\n" + line + "e4 e5 Ke2 Ke7 Ke4 1-0\n", 100, 2000);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.written);
+    EXPECT_NE(r.out.find("Incorrect move Ke4 at game 1 line 2\n"), std::string::npos)
+        << r.out.substr(0, 400);
 }
 
 }  // namespace
