@@ -1,6 +1,8 @@
 // Writing a book file safely: into a fresh file beside the target, which replaces the target
 // only when everything was written. A failed write leaves no file, and a running engine that
 // has the old book open keeps reading it intact (even when a book is merged into itself).
+// The file reaches the disk before the rename, and the rename before success is reported; the
+// temporary file a killed write left behind is removed by the next write to the same name.
 #pragma once
 
 #include <cstddef>

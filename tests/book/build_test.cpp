@@ -1,3 +1,8 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <random>
 #include <string>
@@ -280,6 +285,35 @@ TEST(BuildBook, ALongLineIsStillCheckedMoveByMove) {
     EXPECT_FALSE(r.written);
     EXPECT_NE(r.out.find("Incorrect move Ke4 at game 1 line 2\n"), std::string::npos)
         << r.out.substr(0, 400);
+}
+
+// A build killed while writing leaves its temporary file (book.dat.XXXXXX) behind; the next
+// write of that book removes it. The file of a build still writing (it holds a lock on it),
+// and files of other names or kinds, stay.
+TEST(BuildBook, LeftoversOfAKilledWriteAreRemovedByTheNext) {
+    engine_run::EngineDir dir;
+    dir.write("games.pgn", FOUR_GAMES);
+    for (const char* name :
+         {"out.dat.AbC123", "out.dat.zz9999", "out.dat.bak", "out.dat.Live01", "other.dat.XyZ789"})
+        dir.write(name, "");
+    ASSERT_EQ(::mkfifo((dir.path() / "out.dat.Fifo01").c_str(), 0644), 0);
+    const int live = ::open((dir.path() / "out.dat.Live01").c_str(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    const std::string in = (dir.path() / "games.pgn").string();
+    const std::string out = (dir.path() / "out.dat").string();
+    bool ok = false;
+    (void)book_test::captured(
+        [&] { ok = build_book(board(), in.c_str(), out.c_str(), 100, 100, BUILD_BOTH); });
+    ::close(live);
+    EXPECT_TRUE(ok);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"games.pgn", "log", "other.dat.XyZ789", "out.dat",
+                                               "out.dat.Fifo01", "out.dat.Live01", "out.dat.bak",
+                                               "tavorin.ini"}));
 }
 
 }  // namespace
