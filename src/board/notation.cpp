@@ -90,10 +90,13 @@ void print_move_debug(Move m) {
 }
 
 Move parse_coord_move(std::string_view text) {
-    if (text.size() < 4) return NO_MOVE;
+    // Exactly two squares and an optional promotion letter: a word with more in it (e2e4e5,
+    // e2e4x) is not a move, rather than the move its first letters name.
+    if (text.size() < 4 || text.size() > 5) return NO_MOVE;
     if (!is_file(text[0]) || !is_rank(text[1]) || !is_file(text[2]) || !is_rank(text[3]))
         return NO_MOVE;
-    const int promote = text.size() > 4 ? promotion_code(text[4]) : 0;
+    const int promote = text.size() == 5 ? promotion_code(text[4]) : 0;
+    if (text.size() == 5 && promote == 0) return NO_MOVE;
     return make_move(square_of(text[0], text[1]), square_of(text[2], text[3]), 0, 0, promote);
 }
 

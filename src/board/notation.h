@@ -20,8 +20,9 @@ struct MoveText {
 // Debug fragment "e2 e4 P _ _ ep = 0 cst=0", no newline.
 void print_move_debug(Move m);
 
-// from, to and White's promotion code from text such as e2e4 or E7E8q; 0 when the text is
-// not a coordinate move. Never reads past the end of the text.
+// from, to and White's promotion code from text such as e2e4 or E7E8q (letters in either
+// case); 0 when the text is anything else, extra letters after the move included. Never reads
+// past the end of the text.
 [[nodiscard]] Move parse_coord_move(std::string_view text);
 // Finds the legal move of s named by a parsed move and writes it back; false if none.
 [[nodiscard]] bool match_move(Searcher& s, Move& m);

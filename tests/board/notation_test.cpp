@@ -76,20 +76,19 @@ TEST_P(ParseCoord, ReadsWithoutLookingPastTheText) {
     EXPECT_EQ(parse_coord_move(c.text), c.expected) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ParseCoord,
-                         ::testing::Values(ParseCase{"e2e4", make_move(E2, E4, 0)},
-                                           ParseCase{"E2E4", make_move(E2, E4, 0)},
-                                           ParseCase{"e2e4x", make_move(E2, E4, 0)},
-                                           ParseCase{"e7e8Q", make_move(E7, E8, 0, 0, WQUEEN)},
-                                           ParseCase{"e7e8q", make_move(E7, E8, 0, 0, WQUEEN)},
-                                           ParseCase{"a7a8r", make_move(A7, A8, 0, 0, WROOK)},
-                                           ParseCase{"h2h1B", make_move(H2, H1, 0, 0, WBISHOP)},
-                                           ParseCase{"b7b8n", make_move(B7, B8, 0, 0, WKNIGHT)},
-                                           ParseCase{"a1h8qextra", make_move(A1, H8, 0, 0, WQUEEN)},
-                                           ParseCase{"e2e", 0}, ParseCase{"", 0},
-                                           ParseCase{"e9e4", 0}, ParseCase{"i2e4", 0},
-                                           ParseCase{"e2e0", 0}, ParseCase{"ping", 0},
-                                           ParseCase{"5", 0}, ParseCase{"2e4e", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseCoord,
+    ::testing::Values(ParseCase{"e2e4", make_move(E2, E4, 0)},
+                      ParseCase{"E2E4", make_move(E2, E4, 0)}, ParseCase{"e2e4x", 0},
+                      ParseCase{"e2e4e5", 0}, ParseCase{"e7e8qq", 0},
+                      ParseCase{"e7e8Q", make_move(E7, E8, 0, 0, WQUEEN)},
+                      ParseCase{"e7e8q", make_move(E7, E8, 0, 0, WQUEEN)},
+                      ParseCase{"a7a8r", make_move(A7, A8, 0, 0, WROOK)},
+                      ParseCase{"h2h1B", make_move(H2, H1, 0, 0, WBISHOP)},
+                      ParseCase{"b7b8n", make_move(B7, B8, 0, 0, WKNIGHT)},
+                      ParseCase{"a1h8qextra", 0}, ParseCase{"e2e", 0}, ParseCase{"", 0},
+                      ParseCase{"e9e4", 0}, ParseCase{"i2e4", 0}, ParseCase{"e2e0", 0},
+                      ParseCase{"ping", 0}, ParseCase{"5", 0}, ParseCase{"2e4e", 0}));
 
 TEST(ParseCoord, StopsAtTheEndOfAShortView) {
     // Only the first four characters belong to the text: the fifth must not be read.

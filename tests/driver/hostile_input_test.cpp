@@ -1,5 +1,6 @@
 // Malformed and over-long outside input through the real binary: every line ends in a clear
 // answer, and the engine is still there to say goodbye.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,36 @@ TEST(HostileInput, SameInputInTheConfigurationFileAndOnTheCommandLine) {
     EXPECT_EQ(r.err, "");
     ASSERT_FALSE(r.lines().empty());
     EXPECT_EQ(r.lines().back(), "Bye Bye");
+}
+
+// Words that look like moves but are not in the form the protocol gives them (two squares
+// and an optional promotion letter) are refused whole, not played as their first letters.
+TEST(HostileInput, MalformedMovesAreUnknownCommandsAndChangeNothing) {
+    const std::vector<std::string> words = {
+        "e2e4e5", "E2E4E5", "e2e4x", "e2e4q", "e2e4qq", "e2e44", "e2e4=",   "e2-e4",
+        "e2xe4",  "Pe2e4",  "1e2e4", "e2",    "e2e",    "ee24",  "e2e9",    "i2i4",
+        "e2 e4",  "e2e4.",  "g1f3n", "e7e5",  "e2e5",   "e1e2",  "e2e4\x01"};
+    std::string input = "new\nforce\n";
+    std::vector<std::string> expected;
+    for (const std::string& w : words) {
+        input += w + "\n";
+        // "e2 e4" is two words on one line, each refused on its own.
+        if (w == "e2 e4") {
+            expected.push_back("Error (unknown command): e2");
+            expected.push_back("Error (unknown command): e4");
+        } else {
+            expected.push_back("Error (unknown command): " + w);
+        }
+    }
+    EngineDir dir;
+    const auto r = dir.run(input + "d\nquit\n");
+    const auto lines = r.lines();
+    for (const std::string& e : expected)
+        EXPECT_NE(std::find(lines.begin(), lines.end(), e), lines.end()) << e;
+    // Nothing was played: the start position, then the goodbye.
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines[lines.size() - 3], "\tPPPPPPPP");
+    EXPECT_EQ(lines[lines.size() - 5], "\t________");  // the fourth rank: no pawn on e4
 }
 
 }  // namespace
