@@ -1,5 +1,6 @@
 #include "driver/settings_commands.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "bitbases/bitbase_loader.h"
@@ -26,6 +27,26 @@ bool size_in_range(const char* name, std::int32_t mb, std::int32_t max) {
     return false;
 }
 
+bool is_whole_number(const char* w) {
+    if (*w == '+' || *w == '-') ++w;
+    if (*w == '\0') return false;
+    for (; *w != '\0'; ++w)
+        if (*w < '0' || *w > '9') return false;
+    return true;
+}
+
+// A setting's value must be a whole number: "ht abc" is refused and changes nothing, where
+// reading it as 0 would quietly resize or stop things.
+bool take_number(CommandContext& c, const char* name, std::int32_t& out) {
+    const char* w = c.take();
+    if (!is_whole_number(w)) {
+        print_out("Error (not a number): %s %s\n", name, w);
+        return false;
+    }
+    out = clamp_to_int32(std::strtoll(w, nullptr, 10));
+    return true;
+}
+
 void take_switch(CommandContext& c, bool& flag) {
     const char* w = c.take();
     if (std::strcmp(w, "on") == 0) flag = true;
@@ -41,7 +62,8 @@ std::uint32_t round_up_pow2(std::uint32_t bytes) {
 }
 
 Flow handle_ht(CommandContext& c) {
-    const std::int32_t mb = c.take_int();
+    std::int32_t mb = 0;
+    if (!take_number(c, "ht", mb)) return Flow::next;
     // The search threads read the tables; a resize waits until the search is over.
     if (search_control.search_nesting > 0) {
         print_out("Error (not while searching): ht %d\n", mb);
@@ -63,22 +85,25 @@ Flow handle_ht(CommandContext& c) {
 }
 
 Flow handle_eht(CommandContext& c) {
-    command_eht(c.take_int());
+    std::int32_t mb = 0;
+    if (take_number(c, "eht", mb)) command_eht(mb);
     return Flow::next;
 }
 
 Flow handle_pht(CommandContext& c) {
-    command_pht(c.take_int());
+    std::int32_t mb = 0;
+    if (take_number(c, "pht", mb)) command_pht(mb);
     return Flow::next;
 }
 
 Flow handle_resign(CommandContext& c) {
-    driver_state.resign_value = c.take_int();
+    (void)take_number(c, "resign", driver_state.resign_value);
     return Flow::next;
 }
 
 Flow handle_mt(CommandContext& c) {
-    const std::int32_t n = c.take_int();
+    std::int32_t n = 0;
+    if (!take_number(c, c.words[c.next - 1], n)) return Flow::next;
     // Lines read while a search runs come here too; the threads are busy with it then.
     if (search_control.search_nesting > 0) {
         print_out("Error (not while searching): mt %d\n", n);
@@ -97,12 +122,12 @@ Flow handle_egbb_path(CommandContext& c) {
 }
 
 Flow handle_egbb_cache_size(CommandContext& c) {
-    egbb_cache_size = c.take_int();
+    (void)take_number(c, "egbb_cache_size", egbb_cache_size);
     return Flow::next;
 }
 
 Flow handle_egbb_load_type(CommandContext& c) {
-    egbb_load_type = c.take_int();
+    (void)take_number(c, "egbb_load_type", egbb_load_type);
     return Flow::next;
 }
 
@@ -123,6 +148,6 @@ Flow handle_log(CommandContext& c) {
 }
 
 Flow handle_pvstyle(CommandContext& c) {
-    search_control.pv_style = c.take_int();
+    (void)take_number(c, "pvstyle", search_control.pv_style);
     return Flow::next;
 }

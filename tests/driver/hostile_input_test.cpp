@@ -90,4 +90,14 @@ TEST(HostileInput, MalformedMovesAreUnknownCommandsAndChangeNothing) {
     EXPECT_EQ(lines[lines.size() - 5], "\t________");  // the fourth rank: no pawn on e4
 }
 
+TEST(HostileInput, NumericSettingsRefuseWordsThatAreNotNumbers) {
+    EngineDir dir;
+    const auto r = dir.run("ht abc\nmt two\nresign x\nht 1\nquit\n");
+    const auto lines = r.lines();
+    for (const char* e : {"Error (not a number): ht abc", "Error (not a number): mt two",
+                          "Error (not a number): resign x", "ht 16384 X 64 = 1MB"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), e), lines.end()) << e << "\n" << r.out;
+    EXPECT_EQ(r.out.find("processors ["), std::string::npos) << r.out;
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 // The interpreter run in-process, where its effect on the clock and the game state is visible.
 #include <cstring>
+#include <functional>
 #include <string>
 
+#include "bitbases/bitbase_loader.h"
 #include "board/fen.h"
 #include "board/notation.h"
 #include "control/chess_clock.h"
@@ -10,7 +12,11 @@
 #include "driver/driver_state.h"
 #include "driver/engine_turn.h"
 #include "driver/tokenize.h"
+#include "eval/eval_hash.h"
+#include "eval/pawn_hash.h"
 #include "parallel/pool.h"
+#include "parallel/processor.h"
+#include "search/transposition.h"
 #include "support/board_fixture.h"
 #include "support/transcript.h"
 
@@ -137,6 +143,46 @@ TEST_F(Interpreter, TheEngineRefusesToMoveWhenTheHistoryIsFull) {
     EXPECT_EQ(run("go"), "Error (game history full): no room for another move\n");
     EXPECT_EQ(game_searcher.hply, MAX_GAME_HPLY);
     (void)run("new");
+}
+
+}  // namespace
+
+namespace {
+
+// The value each numeric setting holds, read after the command ran.
+struct NumericSetting {
+    const char* command;
+    std::function<std::int64_t()> value;
+};
+
+TEST_F(Interpreter, SettingsRefuseValuesThatAreNotNumbersAndKeepTheirOwn) {
+    const NumericSetting settings[] = {
+        {"ht", [] { return std::int64_t{tt_mask}; }},
+        {"pht", [] { return std::int64_t{pawn_hash_mask}; }},
+        {"eht", [] { return std::int64_t{eval_hash_mask}; }},
+        {"mt", [] { return std::int64_t{n_processors}; }},
+        {"cores", [] { return std::int64_t{n_processors}; }},
+        {"resign", [] { return std::int64_t{driver_state.resign_value}; }},
+        {"pvstyle", [] { return std::int64_t{driver_state.pv_style}; }},
+        {"egbb_cache_size", [] { return std::int64_t{egbb_cache_size}; }},
+        {"egbb_load_type", [] { return std::int64_t{egbb_load_type}; }},
+    };
+    for (const NumericSetting& s : settings) {
+        for (const char* word : {"abc", "64MB", "1.5", "-", "+", "0x10", "--3"}) {
+            const std::int64_t before = s.value();
+            const std::string line = std::string(s.command) + " " + word;
+            EXPECT_EQ(run(line), "Error (not a number): " + line + "\n");
+            EXPECT_EQ(s.value(), before) << line;
+        }
+    }
+    // Whole numbers with a sign still read as before.
+    EXPECT_EQ(run("resign -5"), "");
+    EXPECT_EQ(driver_state.resign_value, -5);
+    EXPECT_EQ(run("resign +700"), "");
+    EXPECT_EQ(driver_state.resign_value, 700);
+    EXPECT_EQ(run("resign 99999999999"), "");
+    EXPECT_EQ(driver_state.resign_value, INT32_MAX);
+    driver_state.resign_value = 600;
 }
 
 }  // namespace
