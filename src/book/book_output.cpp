@@ -72,9 +72,12 @@ int create_locked_temp(BookOutput& o, std::size_t length) {
         std::memcpy(o.temp + length, TEMP_SUFFIX, TEMP_SUFFIX_LENGTH + 1);
         const int fd = ::mkstemp(o.temp);
         if (fd < 0) return -1;
+        // Where the file system has no locks the write goes on unlocked; clean-ups there
+        // cannot take a lock either, so they remove nothing.
+        const bool locked = ::flock(fd, LOCK_EX) == 0;
         struct stat st {};
         // Another write's clean-up may have taken the file before the lock did: start again.
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        if (!locked || (::fstat(fd, &st) == 0 && st.st_nlink > 0)) return fd;
         ::close(fd);
     }
     return -1;
