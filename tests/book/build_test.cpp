@@ -10,7 +10,7 @@
 
 #include "board/legal_moves.h"
 #include "board/notation.h"
-#include "board/types.h"
+#include "core/types.h"
 #include "book/book_build.h"
 #include "book_fixture.h"
 

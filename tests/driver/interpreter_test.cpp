@@ -163,7 +163,7 @@ TEST_F(Interpreter, SettingsRefuseValuesThatAreNotNumbersAndKeepTheirOwn) {
         {"mt", [] { return std::int64_t{n_processors}; }},
         {"cores", [] { return std::int64_t{n_processors}; }},
         {"resign", [] { return std::int64_t{driver_state.resign_value}; }},
-        {"pvstyle", [] { return std::int64_t{driver_state.pv_style}; }},
+        {"pvstyle", [] { return std::int64_t{search_control.pv_style}; }},
         {"egbb_cache_size", [] { return std::int64_t{egbb_cache_size}; }},
         {"egbb_load_type", [] { return std::int64_t{egbb_load_type}; }},
     };
