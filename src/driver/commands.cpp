@@ -1,13 +1,16 @@
 #include "driver/commands.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/output.h"
 #include "driver/command_context.h"
 #include "driver/debug_commands.h"
+#include "driver/ping.h"
 #include "driver/protocol_commands.h"
 #include "driver/settings_commands.h"
+#include "driver/xboard_options.h"
 #include "parallel/pool.h"
 
 namespace {
@@ -31,6 +34,9 @@ constexpr CommandRow command_table[] = {
     {"accepted", 1, handle_skip_word},
     {"rejected", 1, handle_skip_word},
     {"name", 1, handle_name},
+    {"ping", 1, handle_ping},
+    {"option", 1, handle_option},
+    {"memory", 1, handle_memory},
     {"st", 1, handle_st},
     {"sd", 1, handle_sd},
     {"level", 3, handle_level},
@@ -108,6 +114,15 @@ std::int32_t clamp_to_int32(std::int64_t v) {
 std::int32_t CommandContext::take_int() {
     const long long v = std::strtoll(take(), nullptr, 10);
     return clamp_to_int32(v);
+}
+
+void run_command_with(const char* command, const char* argument) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s", command);
+    char arg[512];  // a path of a setting, whose own limit is shorter
+    std::snprintf(arg, sizeof arg, "%s", argument);
+    char* words[] = {name, arg, nullptr};
+    (void)execute_commands(words);
 }
 
 bool execute_commands(char** tokens) {

@@ -12,6 +12,7 @@
 #include "core/output.h"
 #include "driver/adjudicate.h"
 #include "driver/driver_state.h"
+#include "driver/ping.h"
 #include "parallel/pool.h"
 #include "search/transposition.h"
 
@@ -63,8 +64,14 @@ bool search_engine_move(Move& m, GamePosition& searched) {
 Flow play_and_ponder(CommandContext& c, Move m, GamePosition searched) {
     for (;;) {
         if (search_control.quit_requested) return Flow::stop;
-        if (search_control.search_request != SearchRequest::none) return take_search_request(c);
-        if (!play_engine_move(m, searched) || !driver_state.ponder_enabled) return Flow::next;
+        if (search_control.search_request != SearchRequest::none) {
+            answer_pending_pings();
+            return take_search_request(c);
+        }
+        const bool game_goes_on = play_engine_move(m, searched);
+        // Pings that came during the search are answered once its move is out.
+        answer_pending_pings();
+        if (!game_goes_on || !driver_state.ponder_enabled) return Flow::next;
         const PonderOutcome p = ponder_after_move();
         if (p.next == PonderNext::stop) return Flow::stop;
         if (search_control.search_request != SearchRequest::none) return take_search_request(c);

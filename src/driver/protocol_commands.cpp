@@ -17,6 +17,7 @@
 #include "driver/engine_turn.h"
 #include "driver/game_record.h"
 #include "driver/tokenize.h"
+#include "driver/xboard_options.h"
 #include "parallel/pool.h"
 #include "parallel/split.h"
 #include "search/search_hooks.h"
@@ -138,6 +139,7 @@ Flow handle_protover(CommandContext& c) {
     print_out(
         "feature sigint=0 sigterm=0 setboard=1 draw=0 colors=0 name=1 myname=\"Tavorin_%s\"\n",
         VERSION);
+    announce_xboard_features();
     if (egbb_loader_started) wait_for_bitbase_loader();
     print_out("feature done=1\n");
     return Flow::next;

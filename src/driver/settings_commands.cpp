@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "bitbases/bitbase_loader.h"
 #include "book/book_probe.h"
 #include "control/search_control.h"
 #include "core/output.h"
+#include "driver/commands.h"
 #include "driver/driver_state.h"
 #include "driver/eval_commands.h"
 #include "parallel/pool.h"
@@ -59,6 +61,25 @@ std::uint32_t round_up_pow2(std::uint32_t bytes) {
     std::uint32_t p = 1;
     while (p < bytes && p < 0x80000000u) p <<= 1;
     return p;
+}
+
+void set_hash_limit(std::int32_t megabytes) {
+    std::int32_t allowed = megabytes > 0 ? 1 : 0;
+    while (allowed > 0 && allowed <= megabytes / 2) allowed *= 2;
+    run_command_with("ht", std::to_string(allowed).c_str());
+}
+
+void change_bitbase_path(const char* path, const char* option) {
+    if (std::strlen(path) >= EGBB_PATH_SIZE) {
+        print_out("Error (path longer than %d characters): %s\n", EGBB_PATH_SIZE - 1, option);
+        return;
+    }
+    run_command_with("egbb_path", path);
+    if (egbb_loaded) {
+        print_out("bitbases already loaded; the new path is used from the next start\n");
+        return;
+    }
+    if (egbb_load_done) load_bitbases(current_bitbase_settings());
 }
 
 Flow handle_ht(CommandContext& c) {

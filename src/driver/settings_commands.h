@@ -15,6 +15,15 @@ extern TableSizes table_sizes;
 // Smallest power of two not below the byte count (1 for 0 and 1).
 [[nodiscard]] std::uint32_t round_up_pow2(std::uint32_t bytes);
 
+// A front end's hash size is the most the engine may take, while "ht" rounds up to a power of
+// two (up to twice the request): the request goes down to a power of two, then "ht" runs.
+void set_hash_limit(std::int32_t megabytes);
+
+// A bitbase directory given while the engine runs (option is the front end's name for it, for
+// the messages). The library is loaded once per run: when the start-up load found none, the new
+// path is tried at once; a library already loaded stays.
+void change_bitbase_path(const char* path, const char* option);
+
 Flow handle_ht(CommandContext& c);
 Flow handle_pht(CommandContext& c);
 Flow handle_eht(CommandContext& c);

@@ -32,14 +32,8 @@ struct UciOption {
     void (*apply)(const std::string& value);
 };
 
-// Runs one xboard command with one argument through the interpreter.
 void run_command(const char* command, const std::string& argument) {
-    char arg[EGBB_PATH_SIZE + 32];
-    std::snprintf(arg, sizeof arg, "%s", argument.c_str());
-    char name[32];
-    std::snprintf(name, sizeof name, "%s", command);
-    char* words[] = {name, arg, nullptr};
-    (void)execute_commands(words);
+    run_command_with(command, argument.c_str());
 }
 
 void hash_default(char (&t)[300]) {
@@ -61,13 +55,8 @@ void load_type_default(char (&t)[300]) {
     std::snprintf(t, sizeof t, "%d", egbb_load_type);
 }
 
-// A front end's Hash is the most the engine may take, while "ht" rounds up to a power of two
-// (up to twice the request): the request goes down to a power of two first.
 void set_hash(const std::string& v) {
-    const int megabytes = std::atoi(v.c_str());
-    int allowed = megabytes > 0 ? 1 : 0;
-    while (allowed > 0 && allowed * 2 <= megabytes) allowed *= 2;
-    run_command("ht", std::to_string(allowed));
+    set_hash_limit(std::atoi(v.c_str()));
 }
 void set_threads(const std::string& v) {
     run_command("mt", v);
@@ -82,21 +71,8 @@ void set_load_type(const std::string& v) {
     run_command("egbb_load_type", v);
 }
 
-// The library is loaded once per run. When the start-up load found none, the new path is
-// tried at once; a library already loaded stays.
 void set_bitbase_path(const std::string& v) {
-    if (v.size() >= EGBB_PATH_SIZE) {
-        print_out("info string Error (path longer than %d characters): BitbasePath\n",
-                  EGBB_PATH_SIZE - 1);
-        return;
-    }
-    run_command("egbb_path", v);
-    if (egbb_loaded) {
-        print_out(
-            "info string bitbases already loaded; the new path is used from the next start\n");
-        return;
-    }
-    if (egbb_load_done) load_bitbases(current_bitbase_settings());
+    change_bitbase_path(v.c_str(), "BitbasePath");
 }
 
 constexpr UciOption OPTIONS[] = {

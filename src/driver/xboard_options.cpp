@@ -1,0 +1,206 @@
+#include "driver/xboard_options.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bitbases/bitbase_loader.h"
+#include "driver/commands.h"
+#include "driver/driver_state.h"
+#include "driver/output.h"
+#include "driver/settings_commands.h"
+#include "eval/eval_hash.h"
+#include "eval/pawn_hash.h"
+
+namespace {
+
+constexpr std::int64_t MB = 1 << 20;
+constexpr int MAX_SLOT_TABLE_MB = 2048;
+constexpr int MAX_RESIGN = 30000;  // beyond every score: never resigns
+
+enum class Kind { check, spin, combo, path };
+
+using ValueText = char[300];
+
+struct XboardOption {
+    const char* name;
+    Kind kind;
+    int min;  // spin limits: those of the command doing the work
+    int max;
+    void (*current)(ValueText& text);
+    // Called with a value already checked against kind and limits.
+    void (*apply)(const std::string& value);
+};
+
+// The thinking styles of "pvstyle", by the names the dialog shows.
+constexpr const char* STYLE_NAMES[] = {"thinking lines", "statistics only"};
+
+int table_mb(std::int64_t entries, int entry_bytes) {
+    return static_cast<int>((entries * entry_bytes + MB / 2) / MB);
+}
+
+void book_now(ValueText& t) {
+    std::snprintf(t, sizeof t, "%d", driver_state.book_enabled ? 1 : 0);
+}
+void resign_now(ValueText& t) {
+    const std::int32_t v = driver_state.resign_value;
+    std::snprintf(t, sizeof t, "%d", v < 0 ? 0 : v > MAX_RESIGN ? MAX_RESIGN : v);
+}
+void style_now(ValueText& t) {
+    // Every pvstyle but 1 prints the thinking lines.
+    const int chosen = driver_state.pv_style == 1 ? 1 : 0;
+    std::snprintf(t, sizeof t, "%s%s /// %s%s", chosen == 0 ? "*" : "", STYLE_NAMES[0],
+                  chosen == 1 ? "*" : "", STYLE_NAMES[1]);
+}
+void path_now(ValueText& t) {
+    std::snprintf(t, sizeof t, "%s", egbb_path);
+}
+void load_type_now(ValueText& t) {
+    std::snprintf(t, sizeof t, "%d", egbb_load_type);
+}
+void cache_now(ValueText& t) {
+    std::snprintf(t, sizeof t, "%d", egbb_cache_size);
+}
+void pawn_hash_now(ValueText& t) {
+    std::snprintf(t, sizeof t, "%d",
+                  table_mb(static_cast<std::int64_t>(pawn_hash_mask) + 1, PAWN_HASH_ENTRY_BYTES));
+}
+void eval_hash_now(ValueText& t) {
+    std::snprintf(t, sizeof t, "%d",
+                  table_mb(static_cast<std::int64_t>(eval_hash_mask) + 1, EVAL_HASH_ENTRY_BYTES));
+}
+
+void set_book(const std::string& v) {
+    run_command_with("book", v == "1" ? "on" : "off");
+}
+void set_resign(const std::string& v) {
+    run_command_with("resign", v.c_str());
+}
+void set_style(const std::string& v) {
+    run_command_with("pvstyle", v == STYLE_NAMES[1] ? "1" : "0");
+}
+void set_path(const std::string& v) {
+    change_bitbase_path(v.c_str(), "Bitbase path");
+}
+void set_load_type(const std::string& v) {
+    run_command_with("egbb_load_type", v.c_str());
+}
+void set_cache(const std::string& v) {
+    run_command_with("egbb_cache_size", v.c_str());
+}
+void set_pawn_hash(const std::string& v) {
+    run_command_with("pht", v.c_str());
+}
+void set_eval_hash(const std::string& v) {
+    run_command_with("eht", v.c_str());
+}
+
+constexpr XboardOption OPTIONS[] = {
+    {"Book", Kind::check, 0, 1, book_now, set_book},
+    {"Resign threshold", Kind::spin, 0, MAX_RESIGN, resign_now, set_resign},
+    {"Thinking style", Kind::combo, 0, 0, style_now, set_style},
+    {"Bitbase path", Kind::path, 0, 0, path_now, set_path},
+    {"Bitbase load type", Kind::spin, 0, 3, load_type_now, set_load_type},
+    {"Bitbase cache (MB)", Kind::spin, 0, 2047, cache_now, set_cache},
+    {"Pawn hash (MB)", Kind::spin, 0, MAX_SLOT_TABLE_MB, pawn_hash_now, set_pawn_hash},
+    {"Evaluation hash (MB)", Kind::spin, 0, MAX_SLOT_TABLE_MB, eval_hash_now, set_eval_hash},
+};
+
+const char* kind_word(Kind k) {
+    switch (k) {
+        case Kind::check:
+            return "check";
+        case Kind::spin:
+            return "spin";
+        case Kind::combo:
+            return "combo";
+        case Kind::path:
+            return "path";
+    }
+    return "string";
+}
+
+const XboardOption* find_option(const std::string& name) {
+    for (const XboardOption& o : OPTIONS)
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+// A whole decimal number within the limits.
+bool whole_number_in(const std::string& v, int min, int max) {
+    if (v.empty() || v.size() > 11) return false;
+    char* end = nullptr;
+    const long long n = std::strtoll(v.c_str(), &end, 10);
+    return *end == '\0' && n >= min && n <= max;
+}
+
+bool valid_value(const XboardOption& o, const std::string& v) {
+    switch (o.kind) {
+        case Kind::check:
+        case Kind::spin:
+            return whole_number_in(v, o.min, o.max);
+        case Kind::combo:
+            return v == STYLE_NAMES[0] || v == STYLE_NAMES[1];
+        case Kind::path:
+            return true;
+    }
+    return false;
+}
+
+void report_bad_value(const XboardOption& o, const std::string& v) {
+    if (o.kind == Kind::combo)
+        print_out("Error (%s takes \"%s\" or \"%s\"): %s\n", o.name, STYLE_NAMES[0], STYLE_NAMES[1],
+                  v.c_str());
+    else
+        print_out("Error (%s takes a whole number from %d to %d): %s\n", o.name, o.min, o.max,
+                  v.c_str());
+}
+
+// The rest of the line, its words joined by single spaces.
+std::string rest_of_line(CommandContext& c) {
+    std::string text;
+    while (c.has_word()) {
+        if (!text.empty()) text += ' ';
+        text += c.take();
+    }
+    return text;
+}
+
+}  // namespace
+
+void announce_xboard_features() {
+    print_out("feature ping=1 memory=1 smp=1\n");
+    ValueText value;
+    for (const XboardOption& o : OPTIONS) {
+        o.current(value);
+        if (o.kind == Kind::spin)
+            print_out("feature option=\"%s -spin %s %d %d\"\n", o.name, value, o.min, o.max);
+        else
+            print_out("feature option=\"%s -%s %s\"\n", o.name, kind_word(o.kind), value);
+    }
+}
+
+Flow handle_option(CommandContext& c) {
+    const std::string text = rest_of_line(c);
+    const std::size_t equals = text.find('=');
+    const std::string name = text.substr(0, equals);
+    const XboardOption* o = find_option(name);
+    if (o == nullptr) {
+        print_out("Error (unknown option): %s\n", name.c_str());
+        return Flow::next;
+    }
+    const std::string value = equals == std::string::npos ? "" : text.substr(equals + 1);
+    if (!valid_value(*o, value)) {
+        report_bad_value(*o, value);
+        return Flow::next;
+    }
+    o->apply(value);
+    return Flow::next;
+}
+
+Flow handle_memory(CommandContext& c) {
+    set_hash_limit(c.take_int());
+    return Flow::next;
+}

@@ -1,0 +1,151 @@
+// What an xboard front end finds after "protover": ping, memory, cores and the settings of its
+// Engine Settings dialog, through the real binary.
+#include <string>
+#include <vector>
+
+#include "support/transcript.h"
+
+namespace {
+
+using transcript::conversation_is;
+using transcript::Lines;
+using transcript::talk;
+
+const char* const FIRST_FEATURES =
+    "feature sigint=0 sigterm=0 setboard=1 draw=0 colors=0 name=1 myname=\"Tavorin_2.5\"";
+
+struct Settings {
+    std::string book = "1";
+    std::string resign = "600";
+    std::string style = "*thinking lines /// statistics only";
+    std::string path = "./egbb/";
+    std::string load_type = "1";
+    std::string cache = "4";
+    std::string pawn_hash = "0";
+    std::string eval_hash = "0";
+};
+
+// The answer to "protover 2" with these values in force.
+Lines features(const Settings& s) {
+    return {FIRST_FEATURES,
+            "feature ping=1 memory=1 smp=1",
+            "feature option=\"Book -check " + s.book + "\"",
+            "feature option=\"Resign threshold -spin " + s.resign + " 0 30000\"",
+            "feature option=\"Thinking style -combo " + s.style + "\"",
+            "feature option=\"Bitbase path -path " + s.path + "\"",
+            "feature option=\"Bitbase load type -spin " + s.load_type + " 0 3\"",
+            "feature option=\"Bitbase cache (MB) -spin " + s.cache + " 0 2047\"",
+            "feature option=\"Pawn hash (MB) -spin " + s.pawn_hash + " 0 2048\"",
+            "feature option=\"Evaluation hash (MB) -spin " + s.eval_hash + " 0 2048\"",
+            "feature done=1"};
+}
+
+Lines join(std::vector<Lines> parts) {
+    Lines all;
+    for (const Lines& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// No book file in the test directory: "book on" sets the switch all the same.
+const std::string INI = "sd 2\nbook on\negbb_path ./egbb/\negbb_cache_size 4\negbb_load_type 1\n";
+
+TEST(XboardFeatures, ProtoverAnnouncesPingMemoryCoresAndTheSettingsInForce) {
+    EXPECT_TRUE(conversation_is(features({}), talk("xboard\nprotover 2\n", INI)));
+    Settings changed;
+    changed.book = "0";
+    changed.resign = "900";
+    changed.style = "thinking lines /// *statistics only";
+    changed.path = "/nowhere";
+    changed.pawn_hash = "4";
+    changed.eval_hash = "8";
+    const std::string ini =
+        INI + "book off\nresign 900\npvstyle 1\npht 4\neht 8\negbb_path /nowhere\n";
+    EXPECT_TRUE(conversation_is(
+        join({{"pht 174762 X 24 = 3MB", "eht 524288 X 16 = 8MB"}, features(changed)}),
+        talk("xboard\nprotover 2\n", ini)));
+}
+
+TEST(XboardFeatures, OptionCommandsChangeTheSettings) {
+    Settings changed;
+    changed.book = "0";
+    changed.resign = "250";
+    changed.style = "thinking lines /// *statistics only";
+    changed.load_type = "3";
+    changed.cache = "16";
+    changed.pawn_hash = "1";
+    changed.eval_hash = "2";
+    const Lines answers = talk(
+        "option Book=0\noption Resign threshold=250\noption Thinking style=statistics only\n"
+        "option Bitbase load type=3\noption Bitbase cache (MB)=16\noption Pawn hash (MB)=1\n"
+        "option Evaluation hash (MB)=2\nprotover 2\n",
+        INI);
+    EXPECT_TRUE(conversation_is(
+        join({{"pht 43690 X 24 = 0MB", "eht 131072 X 16 = 2MB"}, features(changed)}), answers));
+}
+
+TEST(XboardFeatures, ThinkingStyleChosenInTheDialogHidesTheThinkingLines) {
+    engine_run::EngineDir dir;
+    dir.write("tavorin.ini", "sd 4\n");
+    const auto with_lines = engine_run::lines_of(dir.run("new\nforce\ngo\n").out);
+    const auto without = engine_run::lines_of(
+        dir.run("option Thinking style=statistics only\nnew\nforce\ngo\n").out);
+    auto thinking = [](const std::vector<std::string>& lines) {
+        int n = 0;
+        for (const std::string& l : lines) n += transcript::is_thinking_line(l) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(thinking(with_lines), 0);
+    EXPECT_EQ(thinking(without), 0);
+}
+
+struct Case {
+    const char* name;
+    std::string input;
+    Lines expected;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FeatureConversation : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FeatureConversation, AnswersAsXboardExpects) {
+    const Case& c = GetParam();
+    EXPECT_TRUE(conversation_is(c.expected, talk(c.input)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Xboard, FeatureConversation,
+    ::testing::Values(
+        Case{"PingIsAnsweredAtOnce", "ping 7\nping 8\n", {"pong 7", "pong 8"}},
+        // The pings are read while the engine searches its reply to e2e4: their answers wait
+        // for the move.
+        Case{"PongComesAfterTheMoveBeingMade",
+             "new\nsd 6\ne2e4\nping 1\nping 2\n",
+             {"move *", "pong 1", "pong 2"}},
+        Case{"PongWhileAnalysingComesAtOnce",
+             "new\nsd 5\nanalyze\nping 3\nexit\nping 4\n",
+             {"pong 3", "pong 4"}},
+        // A move dropped by "force" during the search still releases the pong.
+        Case{"PongAfterAnAbandonedSearch", "new\nsd 6\ne2e4\nforce\nping 5\n", {"pong 5"}},
+        // At most the request, rounded down to a power of two.
+        Case{"MemorySetsTheTranspositionTable",
+             "memory 100\nmemory 64\nmemory 1\n",
+             {"ht 1048576 X 64 = 64MB", "ht 1048576 X 64 = 64MB", "ht 16384 X 64 = 1MB"}},
+        Case{"CoresSetsTheThreads",
+             "cores 2\ncores 1\n",
+             {"+ Thread 1 started.", "processors [2]", "- Thread 1 terminated.", "processors [1]"}},
+        Case{"UnknownOption",
+             "option Nonsense=3\noption Book\n",
+             {"Error (unknown option): Nonsense",
+              "Error (Book takes a whole number from 0 to 1): "}},
+        Case{"OptionValueOutOfRange",
+             "option Resign threshold=abc\noption Bitbase load type=4\n"
+             "option Thinking style=loud\n",
+             {"Error (Resign threshold takes a whole number from 0 to 30000): abc",
+              "Error (Bitbase load type takes a whole number from 0 to 3): 4",
+              "Error (Thinking style takes \"thinking lines\" or \"statistics only\"): loud"}}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
