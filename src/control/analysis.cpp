@@ -11,7 +11,9 @@
 AnalysisEnd run_analysis() {
     for (;;) {
         chess_clock.infinite = true;
+        chess_clock.analysing = true;
         (void)search_game_position();
+        chess_clock.analysing = false;
         if (search_control.quit_requested) return AnalysisEnd::quit;
         if (!search_signals.abort_search.load(std::memory_order_relaxed)) {
             // Ended by itself (one legal move, no move, the depth limit): "." stays silent

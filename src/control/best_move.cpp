@@ -34,6 +34,10 @@ constexpr int FAIL_LOW_RECOVERY = 50;  // a fail low is forgotten faster once th
 constexpr int EASY_MOVE_MARGIN = 175;  // quiescence lead that makes a move easy
 constexpr int EASY_MOVE_LOSS = 60;     // score drop that ends the easy move
 constexpr int BOOK_REACH = 6;          // plies after the last book move the book is asked
+// A side mated at ply p scores MATE_STEP * p - MATE_SCORE; beyond MATE_BOUND scores are mates.
+constexpr int MATE_BOUND = 17200;
+constexpr int MATE_SCORE = 19960;
+constexpr int MATE_STEP = 40;
 
 std::int32_t clamp_time(std::int64_t t) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(t, INT32_MIN, INT32_MAX));
@@ -53,6 +57,14 @@ struct Window {
 
 bool near_book(const Searcher& s) {
     return search_control.book_enabled && search_control.last_book_ply + BOOK_REACH >= s.hply;
+}
+
+// "go mate N": a mate in N moves or fewer has been found.
+bool mate_found(int score) {
+    const std::int32_t n = chess_clock.mate_moves;
+    if (n == 0 || score <= MATE_BOUND) return false;
+    const int plies = (MATE_SCORE - score) / MATE_STEP;  // the opponent is mated at this ply
+    return (plies + 1) / 2 <= n;
 }
 
 // A move played without a search: the only legal one, or the book's.
@@ -165,7 +177,7 @@ void deepen(Searcher& s, EasyMove& easy, std::int32_t depth_limit) {
         poll_input(s);
         previous_score = search_control.last_root_score;
         depth_limit = std::min(depth_limit, chess_clock.max_depth);
-        if (search_control.search_depth >= depth_limit) return;
+        if (search_control.search_depth >= depth_limit || mate_found(score)) return;
     }
 }
 
@@ -194,7 +206,10 @@ Move find_best_move(Searcher& s) {
         return NO_MOVE;
     }
     if (r.count == 1) return answer_at_once(s, r.moves[0]);
-    if (near_book(s)) {
+    if (near_book(s) && chess_clock.analysing) {
+        // Analysis shows what the book holds and then searches the position all the same.
+        (void)book_probe(s);
+    } else if (near_book(s)) {
         const Move m = book_probe(s);
         if (m != NO_MOVE) {
             search_control.last_book_ply = s.hply;

@@ -17,6 +17,10 @@ struct ChessClock {
     std::int32_t max_time = 0;     // hard limit of the current move
     bool infinite = false;         // pondering on a predicted move, or analysing
     bool ponder_phase = false;     // thinking on the opponent's time
+    // The search's move is not played (analysis): the book names its moves, the search runs.
+    bool analysing = false;
+    std::uint64_t node_limit = 0;  // nodes after which the search stops; 0: none
+    std::int32_t mate_moves = 0;   // stop at a mate in this many moves or fewer; 0: none
 };
 
 extern ChessClock chess_clock;

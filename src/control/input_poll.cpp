@@ -10,6 +10,7 @@
 #include "control/search_control.h"
 #include "core/output.h"
 #include "parallel/processor.h"
+#include "parallel/split.h"
 #include "search/search_hooks.h"
 
 namespace {
@@ -44,12 +45,24 @@ std::int32_t poll_window(std::int32_t elapsed) {
     return static_cast<std::int32_t>(std::max<std::int64_t>(window, 0));
 }
 
+// A node limit is kept to the node with one thread: the next poll comes when it is reached.
+bool node_limit_reached(Searcher& s) {
+    const std::uint64_t limit = chess_clock.node_limit;
+    if (limit == 0) return false;
+    const std::uint64_t nodes = root_node_count();
+    if (nodes >= limit) return true;
+    // The search polls at the first node past the mark.
+    s.poll_mark = std::min(s.poll_mark, s.nodes + (limit - nodes) - 1);
+    return false;
+}
+
 bool time_is_up(std::int32_t elapsed) {
     // Once the input is gone no move can end the pondering, and nothing ends an analysis
-    // without a depth limit; one with a depth limit runs to it (its output is still read).
+    // without a depth or node limit; one with a limit runs to it (its output is still read).
     if (chess_clock.infinite)
         return input_has_ended() &&
-               (chess_clock.ponder_phase || chess_clock.max_depth >= NO_DEPTH_LIMIT);
+               (chess_clock.ponder_phase ||
+                (chess_clock.max_depth >= NO_DEPTH_LIMIT && chess_clock.node_limit == 0));
     if (elapsed >= chess_clock.max_time) return true;
     return search_control.fail_low_count == 0 && elapsed >= chess_clock.search_time;
 }
@@ -102,5 +115,5 @@ void poll_input(Searcher& s) {
         search_signals.abort_search = true;
         return;
     }
-    if (time_is_up(elapsed)) search_signals.abort_search = true;
+    if (time_is_up(elapsed) || node_limit_reached(s)) search_signals.abort_search = true;
 }

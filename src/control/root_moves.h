@@ -2,9 +2,20 @@
 // search, in the order the first iteration tries them.
 #pragma once
 
+#include "core/move.h"
 #include "core/searcher.h"
+#include "core/types.h"
 
-// Lists the legal moves of s's position in stack[0] (generation order) and sets egbb_root.
+// The moves a front end restricted the next searches to ("go searchmoves"); count 0: all.
+struct RootMoveFilter {
+    int count = 0;
+    Move moves[MAX_MOVES];
+};
+
+extern RootMoveFilter root_move_filter;
+
+// Lists the legal moves of s's position in stack[0] (generation order; only those of
+// root_move_filter when it holds any) and sets egbb_root.
 // With the bitbases scoring the root (at most five men), the moves carry their bitbase scores,
 // moves that throw away more than 1000 are left out, the list is sorted, and it is cut to its
 // best move when that one does not win.

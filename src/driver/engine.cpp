@@ -1,5 +1,7 @@
 #include "driver/engine.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,9 @@ bool run_command_line(int argc, char** argv) {
 void initialize_engine() {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stdin, nullptr, _IONBF, 0);
+    // A person at a terminal sees the start-up lines at once; a front end reads them after its
+    // first line, in its own protocol.
+    if (isatty(STDIN_FILENO) == 0) hold_output();
     std::signal(SIGINT, SIG_IGN);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     (void)std::rand();
@@ -55,6 +60,7 @@ void initialize_engine() {
     // The transposition table is allocated here at its default size once it exists.
     if (!init_slots()) {
         print_out("Error (out of memory): no evaluation tables\n");
+        release_output();
         std::exit(1);
     }
     egbb_loaded = false;
@@ -96,18 +102,30 @@ void run_input_loop() {
         if (first && tokens[0] != nullptr) {
             first = false;
             if (starts_uci(tokens)) return run_uci_session();
+            release_output();
         }
         if (!execute_commands(tokens)) return;
     }
 }
 
-int run_engine(int argc, char** argv) {
-    initialize_engine();
-    if (!read_config_file()) return 0;
+namespace {
+
+bool start_and_run_command_line(int argc, char** argv) {
+    if (!read_config_file()) return false;
     start_bitbase_loader();
     if (argc > 0) wait_for_bitbase_loader();
-    if (!run_command_line(argc, argv)) return 0;
-    print_log("==============================\n");
-    run_input_loop();
+    return run_command_line(argc, argv);
+}
+
+}  // namespace
+
+int run_engine(int argc, char** argv) {
+    initialize_engine();
+    if (start_and_run_command_line(argc, argv)) {
+        print_log("==============================\n");
+        run_input_loop();
+    }
+    // The run ended before any input line (or with the input empty): nothing stays unsaid.
+    release_output();
     return 0;
 }

@@ -24,6 +24,8 @@ bool read_input_line(char* line, int size) {
 
 bool run_polled_line() {
     if (!read_input_line(poll_line)) return true;
+    // A search started from the command line: its first line shows no UCI front end.
+    release_output();
     tokenize(poll_line, poll_tokens);
     return execute_input(poll_tokens);
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "driver/driver_state.h"
 #include "driver/log_file.h"
@@ -43,22 +44,27 @@ int first_free_log() {
 
 namespace {
 
+// The start-up lines held back until the protocol is known; under print_lock.
+bool holding = false;
+std::string held;
+
 // While UCI is spoken, every line of the engine's that is not a UCI message goes out as an
 // "info string" line, which front ends show as the engine's remark. Under print_lock.
 bool uci_line_start = true;
 
-void write_both(const char* text, std::size_t n) {
+void write_both(const char* text, std::size_t n, bool to_log) {
     std::fwrite(text, 1, n, stdout);
-    if (logging()) std::fwrite(text, 1, n, driver_state.log_file);
+    if (to_log && logging()) std::fwrite(text, 1, n, driver_state.log_file);
 }
 
-void write_uci(const char* text) {
+// to_log false: the text is in the log already (start-up lines held back from the front end).
+void write_uci(const char* text, bool to_log = true) {
     static constexpr char PREFIX[] = "info string ";
     while (*text != '\0') {
-        if (uci_line_start && !is_uci_message(text)) write_both(PREFIX, sizeof PREFIX - 1);
+        if (uci_line_start && !is_uci_message(text)) write_both(PREFIX, sizeof PREFIX - 1, to_log);
         const char* end = std::strchr(text, '\n');
         const std::size_t n = end != nullptr ? end - text + 1 : std::strlen(text);
-        write_both(text, n);
+        write_both(text, n, to_log);
         uci_line_start = end != nullptr;
         text += n;
     }
@@ -68,10 +74,49 @@ void write_uci(const char* text) {
 
 }  // namespace
 
+void hold_output() {
+    std::lock_guard<std::mutex> guard(print_lock);
+    holding = true;
+}
+
+void release_output() {
+    std::lock_guard<std::mutex> guard(print_lock);
+    if (!holding) return;
+    holding = false;
+    // The log has had these lines as they came.
+    if (uci_mode.load(std::memory_order_relaxed)) {
+        uci_line_start = true;
+        write_uci(held.c_str(), false);
+    } else {
+        write_both(held.data(), held.size(), false);
+        std::fflush(stdout);
+    }
+    held.clear();
+}
+
 void print_out(const char* format, ...) {
     std::lock_guard<std::mutex> guard(print_lock);
     va_list args;
     va_start(args, format);
+    if (holding) {
+        va_list copy;
+        va_copy(copy, args);
+        const int n = std::vsnprintf(nullptr, 0, format, copy);
+        va_end(copy);
+        if (n > 0) {
+            const std::size_t at = held.size();
+            held.resize(at + static_cast<std::size_t>(n) + 1);
+            std::vsnprintf(held.data() + at, static_cast<std::size_t>(n) + 1, format, args);
+            held.resize(at + static_cast<std::size_t>(n));
+            if (logging()) {
+                std::fwrite(held.data() + at, 1, static_cast<std::size_t>(n),
+                            driver_state.log_file);
+                std::fflush(driver_state.log_file);
+            }
+        }
+        va_end(args);
+        return;
+    }
     if (uci_mode.load(std::memory_order_relaxed)) {
         // Longer texts than this are the debug listings, which go out as they are.
         char text[4096];

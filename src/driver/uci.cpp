@@ -139,6 +139,7 @@ bool uci_read_and_run_line() {
 
 void run_uci_session() {
     uci_mode.store(true, std::memory_order_relaxed);
+    release_output();
     // A UCI front end reads the thinking line as "info ... pv ...", whatever the pvstyle.
     thinking_line_hook = print_uci_info;
     run_xboard("force");

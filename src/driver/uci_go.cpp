@@ -1,9 +1,14 @@
 #include "driver/uci_go.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "board/notation.h"
 #include "control/chess_clock.h"
+#include "control/root_moves.h"
 #include "control/search_control.h"
 #include "core/output.h"
 #include "driver/adjudicate.h"
@@ -18,14 +23,18 @@ namespace {
 
 // What "go" asked for; -1 where a value was not given.
 struct GoRequest {
-    std::int32_t time[2] = {0, 0};  // wtime, btime
+    std::int64_t time[2] = {0, 0};  // wtime, btime
     bool has_time[2] = {false, false};
-    std::int32_t inc[2] = {0, 0};  // winc, binc
-    std::int32_t moves_to_go = 0;
-    std::int32_t move_time = -1;
-    std::int32_t depth = -1;
+    std::int64_t inc[2] = {0, 0};  // winc, binc
+    std::int64_t moves_to_go = 0;
+    std::int64_t move_time = -1;
+    std::int64_t depth = -1;
+    std::int64_t nodes = 0;
+    std::int64_t mate = 0;
     bool infinite = false;
     bool ponder = false;
+    bool clock_words = false;  // a clock word came, even one whose value was no number
+    int restricted = 0;        // searchmoves words given (legal or not)
 };
 
 enum class GoState {
@@ -37,101 +46,158 @@ enum class GoState {
 GoState state = GoState::idle;
 bool stop_requested = false;  // "stop", or "ponderhit" after the ponder search ended
 
+// A word that takes a number, the field it sets and the range a value is clamped to.
 struct ValueWord {
     const char* name;
-    std::int32_t GoRequest::*field;
-    std::int32_t min;
+    std::int64_t GoRequest::*field;
+    std::int64_t min;
+    std::int64_t max;
 };
 
-// The words that take a number; limits as the xboard clock commands hold them.
+constexpr std::int64_t MAX_NODES = std::int64_t{1} << 62;
+constexpr std::int64_t MAX_MOVES_TO_GO = 10000;
+
 constexpr ValueWord VALUE_WORDS[] = {
-    {"movestogo", &GoRequest::moves_to_go, 1},
-    {"movetime", &GoRequest::move_time, 0},
-    {"depth", &GoRequest::depth, 1},
+    {"movestogo", &GoRequest::moves_to_go, 1, MAX_MOVES_TO_GO},
+    // The fixed-time marker itself would mean no fixed time.
+    {"movetime", &GoRequest::move_time, 0, NO_FIXED_TIME - 1},
+    {"depth", &GoRequest::depth, 1, NO_DEPTH_LIMIT},
+    {"nodes", &GoRequest::nodes, 1, MAX_NODES},
+    {"mate", &GoRequest::mate, 1, NO_DEPTH_LIMIT / 2},
 };
 
-// Understood, but not something this engine can limit its search by: said, then ignored.
-constexpr const char* UNSUPPORTED[] = {"nodes", "mate"};
-
-bool read_number(const char* word, std::int32_t min, std::int32_t& out) {
-    if (word == nullptr) return false;
-    char* end = nullptr;
-    const long long v = std::strtoll(word, &end, 10);
-    if (end == word || *end != '\0' || v < min || v > INT32_MAX) return false;
-    out = static_cast<std::int32_t>(v);
-    return true;
-}
-
-bool fail(const char* what, const char* word) {
-    print_out("info string Error (%s): %s\n", what, word != nullptr ? word : "(end of line)");
-    return false;
-}
+constexpr const char* GO_WORDS[] = {"wtime",     "btime",    "winc",   "binc",
+                                    "movestogo", "movetime", "depth",  "nodes",
+                                    "mate",      "infinite", "ponder", "searchmoves"};
 
 bool is_go_word(const char* w) {
-    static constexpr const char* WORDS[] = {"wtime",     "btime",    "winc",  "binc",
-                                            "movestogo", "movetime", "depth", "infinite",
-                                            "ponder",    "nodes",    "mate",  "searchmoves"};
-    for (const char* k : WORDS)
+    for (const char* k : GO_WORDS)
         if (std::strcmp(k, w) == 0) return true;
     return false;
 }
 
-// One keyword at words[i] and its value; advances i. False (with the error line) when malformed.
-bool parse_word(char** w, int& i, GoRequest& r) {
+// The value after keyword k at w[i], clamped to min..max; advances i past it. False (with the
+// error line, the keyword then ignored) when there is no number.
+bool read_value(char** w, int& i, const char* k, std::int64_t min, std::int64_t max,
+                std::int64_t& out) {
+    const char* v = w[i];
+    if (v == nullptr || is_go_word(v)) {
+        print_out("info string Error (go %s needs a value): ignored\n", k);
+        return false;
+    }
+    ++i;
+    char* end = nullptr;
+    errno = 0;
+    const long long n = std::strtoll(v, &end, 10);
+    if (end == v || *end != '\0') {
+        print_out("info string Error (go %s takes a whole number): %s ignored\n", k, v);
+        return false;
+    }
+    const std::int64_t clamped = std::clamp<std::int64_t>(n, min, max);
+    if (clamped != n || errno == ERANGE)
+        print_out("info string Error (go %s takes %lld to %lld): %s taken as %lld\n", k,
+                  static_cast<long long>(min), static_cast<long long>(max), v,
+                  static_cast<long long>(clamped));
+    out = clamped;
+    return true;
+}
+
+// The moves after "searchmoves" up to the next keyword; those the position does not allow
+// are reported and left out.
+void read_search_moves(char** w, int& i, GoRequest& r) {
+    RootMoveFilter& f = root_move_filter;
+    for (; w[i] != nullptr && !is_go_word(w[i]); ++i) {
+        ++r.restricted;
+        Move m = parse_coord_move(w[i]);
+        if (m == NO_MOVE || !match_move(game_searcher, m)) {
+            print_out("info string Error (go searchmoves: illegal move): %s ignored\n", w[i]);
+            continue;
+        }
+        if (f.count < MAX_MOVES) f.moves[f.count++] = m;
+    }
+}
+
+// One keyword at w[i] and its value; advances i. A malformed value is reported and ignored.
+void parse_word(char** w, int& i, GoRequest& r) {
     const char* k = w[i++];
     static constexpr const char* SIDE_TIME[] = {"wtime", "btime"};
     static constexpr const char* SIDE_INC[] = {"winc", "binc"};
     for (int c = 0; c < 2; ++c) {
         if (std::strcmp(k, SIDE_TIME[c]) == 0) {
-            r.has_time[c] = true;
-            return read_number(w[i++], INT32_MIN, r.time[c]) || fail("go: bad value", k);
+            r.clock_words = true;
+            r.has_time[c] = read_value(w, i, k, INT32_MIN, INT32_MAX, r.time[c]) || r.has_time[c];
+            return;
         }
-        if (std::strcmp(k, SIDE_INC[c]) == 0)
-            return read_number(w[i++], 0, r.inc[c]) || fail("go: bad value", k);
+        if (std::strcmp(k, SIDE_INC[c]) == 0) {
+            r.clock_words = true;
+            (void)read_value(w, i, k, 0, INT32_MAX, r.inc[c]);
+            return;
+        }
     }
+    if (std::strcmp(k, "movestogo") == 0) r.clock_words = true;
     for (const ValueWord& v : VALUE_WORDS)
-        if (std::strcmp(k, v.name) == 0)
-            return read_number(w[i++], v.min, r.*v.field) || fail("go: bad value", k);
-    if (std::strcmp(k, "infinite") == 0) return r.infinite = true;
-    if (std::strcmp(k, "ponder") == 0) return r.ponder = true;
-    for (const char* u : UNSUPPORTED) {
-        if (std::strcmp(k, u) != 0) continue;
-        std::int32_t ignored = 0;
-        if (!read_number(w[i++], 0, ignored)) return fail("go: bad value", k);
-        print_out("info string go %s is not supported: searching without it\n", k);
-        return true;
+        if (std::strcmp(k, v.name) == 0) {
+            (void)read_value(w, i, k, v.min, v.max, r.*v.field);
+            return;
+        }
+    if (std::strcmp(k, "infinite") == 0) {
+        r.infinite = true;
+    } else if (std::strcmp(k, "ponder") == 0) {
+        r.ponder = true;
+    } else if (std::strcmp(k, "searchmoves") == 0) {
+        read_search_moves(w, i, r);
+    } else {
+        print_out("info string Error (go: unknown word): %s ignored\n", k);
     }
-    if (std::strcmp(k, "searchmoves") == 0) {
-        while (w[i] != nullptr && !is_go_word(w[i])) ++i;
-        print_out("info string go searchmoves is not supported: searching all moves\n");
-        return true;
-    }
-    return fail("go: unknown word", k);
 }
 
-bool parse(char** w, GoRequest& r) {
-    for (int i = 0; w[i] != nullptr;)
-        if (!parse_word(w, i, r)) return false;
-    return true;
+void parse(char** w, GoRequest& r) {
+    root_move_filter.count = 0;
+    for (int i = 0; w[i] != nullptr;) parse_word(w, i, r);
+    if (r.restricted > 0 && root_move_filter.count == 0)
+        print_out("info string Error (go searchmoves: no legal move given): searching all\n");
+}
+
+// A mate in N moves lies within 2N - 1 plies; the first iteration searches two.
+std::int32_t mate_depth(std::int64_t moves) {
+    return static_cast<std::int32_t>(std::max<std::int64_t>(2 * moves - 1, 2));
 }
 
 // The clock fields the search reads, as the xboard commands would set them. "movestogo" N
 // becomes a period that ends N moves from here, so the allocation's moves-left count is N.
+// Without a clock or a fixed time the search has no time limit; without any limit at all it
+// runs until "stop". Clock words without a usable time for the side to move leave the clock
+// as it was, and the search is timed by it.
 void set_clock(const GoRequest& r, int hply) {
     ChessClock& c = chess_clock;
     const int me = game_searcher.player;
     const bool timed = r.has_time[me];
-    c.infinite = r.infinite || r.ponder ||
-                 (!timed && r.move_time < 0 && r.depth < 0);  // a bare "go" runs until "stop"
+    const bool other_limit = r.depth > 0 || r.nodes > 0 || r.mate > 0;
+    c.infinite = r.infinite || r.ponder || (!r.clock_words && r.move_time < 0);
+    c.analysing = (r.infinite || (c.infinite && !other_limit)) && !r.ponder;
     c.ponder_phase = r.ponder;
-    c.fixed_time = r.move_time >= 0 ? r.move_time : NO_FIXED_TIME;
-    c.max_depth = r.depth > 0 && r.depth < NO_DEPTH_LIMIT ? r.depth : NO_DEPTH_LIMIT;
+    c.fixed_time = r.move_time >= 0 ? static_cast<std::int32_t>(r.move_time) : NO_FIXED_TIME;
+    std::int64_t depth = r.depth > 0 ? r.depth : NO_DEPTH_LIMIT;
+    if (r.mate > 0) depth = std::min<std::int64_t>(depth, mate_depth(r.mate));
+    c.max_depth = static_cast<std::int32_t>(depth);
+    c.node_limit = static_cast<std::uint64_t>(r.nodes);
+    c.mate_moves = static_cast<std::int32_t>(r.mate);
     if (timed) {
-        c.engine_time = r.time[me];
-        if (r.has_time[1 - me]) c.opponent_time = r.time[1 - me];
-        c.increment = r.inc[me];
-        c.moves_per_control = r.moves_to_go > 0 ? r.moves_to_go + hply / 2 : 0;
+        c.engine_time = static_cast<std::int32_t>(r.time[me]);
+        if (r.has_time[1 - me]) c.opponent_time = static_cast<std::int32_t>(r.time[1 - me]);
+        c.increment = static_cast<std::int32_t>(r.inc[me]);
+        c.moves_per_control =
+            r.moves_to_go > 0 ? static_cast<std::int32_t>(r.moves_to_go + hply / 2) : 0;
     }
+}
+
+// The limits of one "go" end with it; an xboard search never inherits them.
+void clear_go_limits() {
+    ChessClock& c = chess_clock;
+    c.infinite = c.ponder_phase = c.analysing = false;
+    c.node_limit = 0;
+    c.mate_moves = 0;
+    root_move_filter.count = 0;
 }
 
 // Reads and runs lines until "stop", "ponderhit" or the end of the session.
@@ -154,16 +220,19 @@ void print_bestmove(Move best) {
 
 void uci_go(char** words) {
     GoRequest r;
-    if (!parse(words, r)) return;
+    parse(words, r);
     set_clock(r, game_searcher.hply);
+    // "infinite", "ponder" or no limit at all: the best move waits for "stop", or for a
+    // "ponderhit" that turns the search into a timed one.
+    const bool until_stop = r.infinite || r.ponder || chess_clock.analysing;
     driver_state.game_result = RESULT_NONE;
     stop_requested = false;
     state = GoState::searching;
     const Move best = search_game_position();
-    if (!search_control.quit_requested && chess_clock.infinite && !stop_requested) wait_for_stop();
+    if (!search_control.quit_requested && until_stop && chess_clock.infinite && !stop_requested)
+        wait_for_stop();
     state = GoState::idle;
-    chess_clock.infinite = false;
-    chess_clock.ponder_phase = false;
+    clear_go_limits();
     if (search_control.quit_requested) return;
     print_bestmove(best);
 }

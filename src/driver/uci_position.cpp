@@ -80,24 +80,37 @@ bool continues_last(const Request& r) {
     return true;
 }
 
-// Plays the request's moves from index from on s; false (with the error line) at the first
-// word that is no legal move.
-bool play_moves(Searcher& s, const Request& r, int from) {
+// Plays the request's moves from index from on s, up to the first word that is no legal move
+// there: that one and the words after it are reported and left out. Returns the moves played
+// (from the start of the list).
+int play_moves(Searcher& s, const Request& r, int from) {
     for (int k = from; k < r.count; ++k) {
         Move m = parse_coord_move(r.moves[k]);
-        if (m == NO_MOVE) return fail("not a move", r.moves[k]);
-        if (s.hply >= MAX_GAME_HPLY) return fail("game history full", r.moves[k]);
-        if (!match_move(s, m)) return fail("illegal move", r.moves[k]);
-        do_game_move(s, m);
+        const char* what = m == NO_MOVE              ? "not a move"
+                           : s.hply >= MAX_GAME_HPLY ? "game history full"
+                           : !match_move(s, m)       ? "illegal move"
+                                                     : nullptr;
+        if (what == nullptr) {
+            do_game_move(s, m);
+            continue;
+        }
+        const int rest = r.count - k - 1;
+        if (rest == 0)
+            print_out("info string Error (%s): %s ignored\n", what, r.moves[k]);
+        else
+            print_out("info string Error (%s): %s and the %d moves after it ignored\n", what,
+                      r.moves[k], rest);
+        return k;
     }
-    return true;
+    return r.count;
 }
 
-void remember(const Request& r) {
+// The request as far as its moves were played.
+void remember(const Request& r, int played) {
     last.known = true;
     std::strcpy(last.base, r.base);
-    last.count = r.count;
-    for (int k = 0; k < r.count; ++k) last.moves[k] = parse_coord_move(r.moves[k]);
+    last.count = played;
+    for (int k = 0; k < played; ++k) last.moves[k] = parse_coord_move(r.moves[k]);
 }
 
 }  // namespace
@@ -105,10 +118,6 @@ void remember(const Request& r) {
 void set_uci_position(char** words) {
     Request r;
     if (!parse(words, r)) return;
-    if (r.count > MAX_GAME_HPLY) {
-        (void)fail("game history full", r.moves[MAX_GAME_HPLY]);
-        return;
-    }
     // The work is done on the root Searcher, which no search uses now, so that a failure leaves
     // the game as it was.
     Searcher& work = root_searcher();
@@ -124,8 +133,8 @@ void set_uci_position(char** words) {
              fail("illegal position", without_last_space(r.base));
     }
     if (!continuing) start_hply = work.hply;
-    ok = ok && play_moves(work, r, continuing ? last.count : 0);
     if (!ok) return;
+    const int played = play_moves(work, r, continuing ? last.count : 0);
     copy_position(game_searcher, work);
     if (!continuing) {
         note_new_position(start_hply);
@@ -133,7 +142,7 @@ void set_uci_position(char** words) {
         driver_state.game_result = RESULT_NONE;
         driver_state.resign_count = 0;
     }
-    remember(r);
+    remember(r, played);
 }
 
 void forget_uci_position() {

@@ -145,7 +145,9 @@ TEST(BitbaseLoader, EngineLoadsTheLibraryFromItsDefaultDirectory) {
     std::filesystem::copy_file(std::string(FAKE_EGBB_GOOD_DIR) + LIB, dir.path() / "egbb" / LIB);
     const auto r = dir.run("quit\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.lines(), (std::vector<std::string>{"feature done=0", "fake egbb: ./egbb/ 4194304 1",
+    // The stand-in library prints by itself, while the engine's start-up lines wait for the
+    // first input line (which tells whether a UCI front end must read them as remarks).
+    EXPECT_EQ(r.lines(), (std::vector<std::string>{"fake egbb: ./egbb/ 4194304 1", "feature done=0",
                                                    "loading_time = 0s", "Bye Bye"}));
 }
 

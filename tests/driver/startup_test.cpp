@@ -47,9 +47,9 @@ TEST(Startup, InputAfterQuitIsNotRead) {
 
 TEST(Startup, EachUnknownWordGetsItsOwnErrorLine) {
     EngineDir dir;
-    const auto r = dir.run("ping 5\n");
+    const auto r = dir.run("pong 5\n");
     EXPECT_EQ(r.lines(),
-              with_startup({"Error (unknown command): ping", "Error (unknown command): 5"}));
+              with_startup({"Error (unknown command): pong", "Error (unknown command): 5"}));
 }
 
 TEST(Startup, MissingConfigurationFileEndsTheProgramBeforeTheLoader) {

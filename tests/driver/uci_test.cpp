@@ -22,10 +22,16 @@ bool is_search_remark(const std::string& line) {
     return transcript::is_search_chatter(line.substr(PREFIX.size()));
 }
 
+// The start-up lines, held back until "uci" came, go out as remarks.
+bool is_startup_remark(const std::string& line) {
+    static const std::string PREFIX = "info string ";
+    return line.rfind(PREFIX, 0) == 0 && transcript::is_startup_line(line.substr(PREFIX.size()));
+}
+
 Lines uci_lines(const std::string& out) {
     Lines kept;
     for (const std::string& line : engine_run::lines_of(out))
-        if (!transcript::is_startup_line(line) && !is_search_remark(line)) kept.push_back(line);
+        if (!is_startup_remark(line) && !is_search_remark(line)) kept.push_back(line);
     return kept;
 }
 
@@ -127,16 +133,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"StalemateHasNoMove",
              "position fen 7k/5Q2/8/8/8/8/8/K7 b - - 0 1\ngo depth 2\n",
              {"bestmove 0000"}},
-        Case{
-            "MalformedGoSearchesNothing",
-            ONE_MOVE + "go depth\ngo depth x\ngo depth 0\ngo wtime -\ngo fast\n",
-            {"info string Error (go: bad value): depth", "info string Error (go: bad value): depth",
-             "info string Error (go: bad value): depth", "info string Error (go: bad value): wtime",
-             "info string Error (go: unknown word): fast"}},
-        Case{"UnsupportedGoLimitsAreSaid",
-             ONE_MOVE + "go nodes 1000 searchmoves a1b2 depth 3\n",
-             {"info string go nodes is not supported: searching without it",
-              "info string go searchmoves is not supported: searching all moves", "bestmove a1b2"}},
         Case{"MovesAfterStartpos",
              "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5\nisready\n",
              {"readyok"}},
@@ -146,15 +142,23 @@ INSTANTIATE_TEST_SUITE_P(
              {"readyok"}},
         // Each of these is refused whole: the one-move position stays.
         Case{"MalformedPositionsChangeNothing",
-             ONE_MOVE + "position startpos moves e2e4 e7e5 e1e3\nposition startpos moves e2e4 x\n"
-                        "position startpos e2e4\nposition\nposition middle\nposition fen\n"
+             ONE_MOVE + "position startpos e2e4\nposition\nposition middle\nposition fen\n"
                         "position fen 8/8/8/8/8/8/8/8 w - - 0 1\ngo depth 3\n",
-             {"info string Error (illegal move): e1e3", "info string Error (not a move): x",
-              "info string Error (expected moves): e2e4",
+             {"info string Error (expected moves): e2e4",
               "info string Error (position needs startpos or fen): position",
               "info string Error (position needs startpos or fen): middle",
               "info string Error (position fen needs a FEN): fen",
               "info string Error (illegal position): 8/8/8/8/8/8/8/8 w - - 0 1", "bestmove a1b2"}},
+        // The moves before the first illegal one are played (the queen checks, and White's
+        // king has one move), the rest is reported; so a list ending in one.
+        Case{"IllegalMoveEndsTheMoves",
+             "position fen k7/8/8/8/8/8/2q5/K7 b - - 0 1 moves c2b2 e2e4 a1b2 b8a7\n"
+             "go depth 3\n"
+             "position fen k7/8/8/8/8/8/2q5/K7 b - - 0 1 moves c2b2 a1a2\ngo depth 3\n"
+             "position fen k7/8/8/8/8/8/2q5/K7 b - - 0 1 moves c2b2 a1b2 x\ngo depth 3\n",
+             {"info string Error (illegal move): e2e4 and the 2 moves after it ignored",
+              "bestmove a1b2", "info string Error (illegal move): a1a2 ignored", "bestmove a1b2",
+              "info string Error (not a move): x ignored", "bestmove *"}},
         Case{"PromotionInUciNotation",
              "position fen 8/4P2k/8/8/8/8/8/K7 w - - 0 1 moves e7e8q\nisready\n",
              {"readyok"}},
@@ -186,6 +190,143 @@ INSTANTIATE_TEST_SUITE_P(
              {"info string Error (no ponder search is running): ponderhit", "readyok"}},
         Case{"QuitDuringASearchEndsWithoutAMove", "position startpos\ngo infinite\nquit\n", {}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+struct GoCase {
+    const char* name;
+    std::string go;    // the go line's words after "go"
+    Lines remarks;     // the error lines before the search
+    std::string best;  // the bestmove line, '*' ending a prefix
+};
+
+void PrintTo(const GoCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UciGo : public ::testing::TestWithParam<GoCase> {};
+
+// Every "go" gets exactly one "bestmove", whatever its values: a bad one is clamped or ignored
+// with a remark, and the search runs. The xboard clock of the configuration (three seconds for
+// 40 moves) times the searches whose clock words are unusable.
+TEST_P(UciGo, AnswersEveryGoWithOneBestMove) {
+    const GoCase& c = GetParam();
+    Lines expected = c.remarks;
+    expected.push_back(c.best);
+    EXPECT_TRUE(
+        conversation_is(join({handshake(), expected}),
+                        talk_uci("position startpos\ngo " + c.go + "\n", "level 40 0:03 0\n")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uci, UciGo,
+    ::testing::Values(
+        GoCase{"DepthZero",
+               "depth 0",
+               {"info string Error (go depth takes 1 to 70): 0 taken as 1"},
+               "bestmove *"},
+        GoCase{"NegativeMoveTime",
+               "movetime -5",
+               {"info string Error (go movetime takes 0 to 16777215): -5 taken as 0"},
+               "bestmove *"},
+        GoCase{"TimeNotANumber",
+               "wtime abc btime 1000",
+               {"info string Error (go wtime takes a whole number): abc ignored"},
+               "bestmove *"},
+        GoCase{"MovesToGoZero",
+               "wtime 1000 btime 1000 movestogo 0",
+               {"info string Error (go movestogo takes 1 to 10000): 0 taken as 1"},
+               "bestmove *"},
+        GoCase{"BareTimeWord",
+               "wtime",
+               {"info string Error (go wtime needs a value): ignored"},
+               "bestmove *"},
+        GoCase{"TimeWordBeforeAnother",
+               "wtime depth 3",
+               {"info string Error (go wtime needs a value): ignored"},
+               "bestmove *"},
+        GoCase{"HugeDepth",
+               "depth 99999999999999999999 movetime 50",
+               {"info string Error (go depth takes 1 to 70): 99999999999999999999 taken as 70"},
+               "bestmove *"},
+        GoCase{"UnknownWord",
+               "fast depth 2",
+               {"info string Error (go: unknown word): fast ignored"},
+               "bestmove *"},
+        GoCase{"NodeLimit", "nodes 3000", {}, "bestmove *"},
+        GoCase{"NodeLimitZero",
+               "nodes 0",
+               {"info string Error (go nodes takes 1 to 4611686018427387904): 0 taken as 1"},
+               "bestmove *"},
+        GoCase{"MateWithoutAMate", "mate 2", {}, "bestmove *"},
+        GoCase{"OneSearchMove", "depth 4 searchmoves h2h4", {}, "bestmove h2h4*"},
+        GoCase{"SearchMovesNoneLegal",
+               "searchmoves e2e5 depth 3",
+               {"info string Error (go searchmoves: illegal move): e2e5 ignored",
+                "info string Error (go searchmoves: no legal move given): searching all"},
+               "bestmove *"},
+        GoCase{"AllTogether",
+               "wtime 2000 btime 2000 winc 10 binc 10 movestogo 20 depth 4",
+               {},
+               "bestmove *"}),
+    [](const ::testing::TestParamInfo<GoCase>& info) { return std::string(info.param.name); });
+
+// The best move and the moves of the search's lines, and its node count.
+struct SearchRun {
+    std::string best;
+    std::vector<std::string> root_moves;  // the first move of every variation
+    long long nodes = -1;                 // from the statistics line
+    int depth = 0;                        // the last info line's
+};
+
+SearchRun run_search(const std::string& input) {
+    engine_run::EngineDir dir;
+    SearchRun run;
+    const std::regex info("info depth (\\d+) .* pv ([a-h][1-8][a-h][1-8][qrbn]?).*");
+    const std::regex statistics("info string nodes = (\\d+) .*");
+    for (const std::string& line : dir.run("uci\n" + input).lines()) {
+        std::smatch m;
+        if (std::regex_match(line, m, info)) {
+            run.depth = std::stoi(m[1]);
+            run.root_moves.push_back(m[2]);
+        } else if (std::regex_match(line, m, statistics)) {
+            run.nodes = std::stoll(m[1]);
+        } else if (line.rfind("bestmove ", 0) == 0) {
+            run.best = line.substr(9, line.find(' ', 9) - 9);
+        }
+    }
+    return run;
+}
+
+// The queen on d5 is there for the taking; searchmoves leaves only the king's moves.
+TEST(UciGoLimits, SearchMovesRestrictTheRootMoves) {
+    const SearchRun r = run_search(
+        "position fen 4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1\ngo depth 5 searchmoves e1d1 e1f1\n");
+    ASSERT_FALSE(r.root_moves.empty());
+    for (const std::string& m : r.root_moves) EXPECT_TRUE(m == "e1d1" || m == "e1f1") << m;
+    EXPECT_TRUE(r.best == "e1d1" || r.best == "e1f1") << r.best;
+    // Without it the capture wins.
+    EXPECT_EQ(run_search("position fen 4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1\ngo depth 5\n").best,
+              "e4d5");
+}
+
+TEST(UciGoLimits, NodesLimitTheSearch) {
+    for (const long long limit : {5000LL, 40000LL}) {
+        const SearchRun r =
+            run_search("position startpos\ngo nodes " + std::to_string(limit) + "\n");
+        EXPECT_FALSE(r.best.empty());
+        EXPECT_GE(r.nodes, limit);
+        EXPECT_LE(r.nodes, limit + 1);
+    }
+}
+
+// The mate in one is found at the first depth, and the search ends there.
+TEST(UciGoLimits, MateStopsAtTheMate) {
+    const SearchRun r =
+        run_search("position fen 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1\ngo mate 1\n");
+    EXPECT_EQ(r.best, "a1a8");
+    EXPECT_EQ(r.depth, 2);
+    // No mate in two from the start: the search ends within the depth of one.
+    EXPECT_LE(run_search("position startpos\ngo mate 2\n").depth, 3);
+}
 
 // Stockfish as the judge of move sequences: how many of the moves, played in order from the
 // position, it accepted (it stops at the first it does not take as legal). One answer per
@@ -333,18 +474,21 @@ TEST(Uci, OnlyAFirstLineStartsIt) {
     EXPECT_TRUE(conversation_is({"Error (unknown command): uci"}, lines));
 }
 
-TEST(Uci, ThinkingLinesAreInfoLines) {
+TEST(Uci, EverythingAfterUciIsUci) {
     engine_run::EngineDir dir;
+    // The start-up and settings lines too.
+    dir.write("tavorin.ini", "ht 1\npht 1\neht 1\nmt 1\n");
     // Without "quit" (which the search would read and obey): the input ends, the search
     // finishes and answers.
-    const engine_run::Result r = dir.run("uci\nposition startpos\ngo depth 3\n");
+    const engine_run::Result r =
+        dir.run("uci\nsetoption name Hash value 2\nposition startpos\ngo depth 3\n");
     bool bestmove = false;
     for (const std::string& line : r.lines()) {
         if (line.rfind("bestmove ", 0) == 0) bestmove = true;
         // The UCI front end reads every line: none may be anything but a UCI message.
         EXPECT_TRUE(line.rfind("info ", 0) == 0 || line.rfind("id ", 0) == 0 ||
                     line.rfind("option ", 0) == 0 || line == "uciok" ||
-                    line.rfind("bestmove ", 0) == 0 || transcript::is_startup_line(line))
+                    line.rfind("bestmove ", 0) == 0)
             << line;
     }
     EXPECT_TRUE(bestmove) << r.out;
