@@ -1,6 +1,7 @@
 #include "control/thinking_output.h"
 
 #include "board/notation.h"
+#include "control/chess_clock.h"
 #include "control/search_control.h"
 #include "core/output.h"
 
@@ -16,6 +17,10 @@ void print_pv(const Searcher& root, int score) {
     print_out("%d %d %d %lld ", search_control.search_depth, displayed_score(score),
               (now_ms() - search_control.search_start) / 10, static_cast<long long>(root.nodes));
     const StackEntry& e = root.stack[0];
+    // Pondering searches the position after the predicted move, which the front end's board
+    // does not show yet: the line starts with that move, so it reads from the board shown.
+    if (chess_clock.ponder_phase && chess_clock.infinite && driver_state.ponder_move != NO_MOVE)
+        print_out(" %s", move_to_long(driver_state.ponder_move).c_str());
     for (int p = 0; p < e.pv_length; ++p) print_out(" %s", move_to_long(e.pv[p]).c_str());
     print_out("\n");
 }

@@ -162,6 +162,32 @@ TEST(Pondering, HitThenMiss) {
     EXPECT_NE(e.wait_for_prefix("move "), "") << seen(e);
 }
 
+// While pondering, every thinking line starts with the predicted move: the front end's board
+// is still before it, and reads the line from there.
+TEST(Pondering, ThinkingLinesStartWithThePredictedMove) {
+    Session e;
+    e.send("hard");
+    e.send("new");
+    e.send("st 1");
+    e.send("e2e4");
+    ASSERT_NE(e.wait_for_prefix("move "), "") << seen(e);
+    const std::string pondering = e.wait_for_prefix("pondering after move [");
+    ASSERT_NE(pondering, "") << seen(e);
+    const std::string predicted = predicted_of(pondering);
+    int lines = 0;
+    for (; lines < 3; ++lines) {
+        const std::string line = e.wait_for(is_thinking, 5000);
+        if (line.empty()) break;
+        std::stringstream words(line);
+        std::string depth, score, time, nodes, first;
+        words >> depth >> score >> time >> nodes >> first;
+        EXPECT_EQ(first, predicted) << line << "\n" << seen(e);
+    }
+    EXPECT_GT(lines, 0) << seen(e);
+    e.send("?");
+    e.send("quit");
+}
+
 // "?" ends the pondering; the opponent's move then gets a normal search.
 TEST(Pondering, MoveNowEndsIt) {
     Session e;
