@@ -10,6 +10,7 @@
 #include "book/book_probe.h"
 #include "control/chess_clock.h"
 #include "control/input_poll.h"
+#include "control/multi_pv.h"
 #include "control/root_moves.h"
 #include "control/search_control.h"
 #include "control/thinking_output.h"
@@ -181,6 +182,33 @@ void deepen(Searcher& s, EasyMove& easy, std::int32_t depth_limit) {
     }
 }
 
+// The iterations for several lines: full windows, no easy move, the same stops.
+void deepen_lines(Searcher& s, int lines, std::int32_t depth_limit) {
+    StackEntry& r = s.stack[0];
+    r.pv[0] = r.moves[0];
+    r.pv_length = 1;
+    search_control.fail_low_count = 0;
+    for (;;) {
+        std::int32_t& depth = search_control.search_depth;
+        depth += 1;
+        search_control.egbb_probe_depth = search_control.egbb_root ? depth : 2 * depth / 3;
+        r.depth = 8 * depth;
+        if (aborted() || !search_lines(s, lines)) {
+            unwind_to_root(s);
+            return;
+        }
+        print_lines(s, lines);
+        tt_seed_pv(s);
+        if (no_time_for_another_iteration()) {
+            search_signals.abort_search = true;
+            return;
+        }
+        poll_input(s);
+        depth_limit = std::min(depth_limit, chess_clock.max_depth);
+        if (depth >= depth_limit || mate_found(r.best_score)) return;
+    }
+}
+
 }  // namespace
 
 void select_best(StackEntry& e, int start, int end) {
@@ -223,8 +251,13 @@ Move find_best_move(Searcher& s) {
     const std::int32_t depth_limit = chess_clock.max_depth;
     wake_helpers();
     if (!search_control.egbb_root) order_by_quiescence(s);
-    EasyMove easy = find_easy_move(r);
-    deepen(s, easy, depth_limit);
+    const int lines = std::min({search_control.multi_pv, r.count, MAX_MULTI_PV});
+    if (lines > 1) {
+        deepen_lines(s, lines, depth_limit);
+    } else {
+        EasyMove easy = find_easy_move(r);
+        deepen(s, easy, depth_limit);
+    }
     if (!search_control.quit_requested) print_search_statistics(s);
     park_helpers();
     search_control.first_search = 0;

@@ -38,6 +38,7 @@ struct SearchControl {
     Move ponder_move;       // the opponent's move the running ponder search assumes
     bool book_enabled;      // set when the book file opens at start-up
     std::int32_t pv_style;  // 1: no thinking lines, short statistics
+    std::int32_t multi_pv = 1;  // principal variations searched ("multipv")
 };
 
 extern SearchControl search_control;

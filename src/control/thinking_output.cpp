@@ -5,23 +5,28 @@
 #include "control/search_control.h"
 #include "core/output.h"
 
-void (*thinking_line_hook)(const Searcher& root, int score) = nullptr;
+void (*thinking_line_hook)(const Searcher& root, int score, const Move* pv, int length,
+                          int line) = nullptr;
 
 void print_pv(const Searcher& root, int score) {
+    const StackEntry& e = root.stack[0];
+    print_variation(root, score, e.pv, e.pv_length, 0);
+}
+
+void print_variation(const Searcher& root, int score, const Move* pv, int length, int line) {
     if (thinking_line_hook != nullptr) {
-        thinking_line_hook(root, score);
+        thinking_line_hook(root, score, pv, length, line);
         return;
     }
     if (search_control.pv_style == 1) return;
     print_log("[%d] ", search_control.fail_low_count);
     print_out("%d %d %d %lld ", search_control.search_depth, displayed_score(score),
               (now_ms() - search_control.search_start) / 10, static_cast<long long>(root.nodes));
-    const StackEntry& e = root.stack[0];
     // Pondering searches the position after the predicted move, which the front end's board
     // does not show yet: the line starts with that move, so it reads from the board shown.
-    if (chess_clock.ponder_phase && chess_clock.infinite && driver_state.ponder_move != NO_MOVE)
-        print_out(" %s", move_to_long(driver_state.ponder_move).c_str());
-    for (int p = 0; p < e.pv_length; ++p) print_out(" %s", move_to_long(e.pv[p]).c_str());
+    if (chess_clock.ponder_phase && chess_clock.infinite && search_control.ponder_move != NO_MOVE)
+        print_out(" %s", move_to_long(search_control.ponder_move).c_str());
+    for (int p = 0; p < length; ++p) print_out(" %s", move_to_long(pv[p]).c_str());
     print_out("\n");
 }
 

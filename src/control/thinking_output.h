@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/move.h"
 #include "core/searcher.h"
 
 // Mate scores as the front end shows them: 10000 - (plies to mate + 1) for the winner.
@@ -15,10 +16,15 @@
 
 // The front end's own form of the thinking line, installed by the driver when it starts to speak
 // a protocol that has one (UCI's "info ... pv ..."), whatever the pvstyle; null: the xboard line.
-extern void (*thinking_line_hook)(const Searcher& root, int score);
+extern void (*thinking_line_hook)(const Searcher& root, int score, const Move* pv, int length,
+                                  int line);
 
 // One thinking line for the root Searcher's variation, unless pvstyle is 1.
 void print_pv(const Searcher& root, int score);
+
+// One thinking line for the variation pv of length moves; line is its rank (1 the best) when
+// several lines are searched, 0 when only one is.
+void print_variation(const Searcher& root, int score, const Move* pv, int length, int line);
 
 // Percent of a in a + b, nodes per second and the like, truncated; 0 where the divisor is 0.
 [[nodiscard]] std::int32_t truncated_ratio(float numerator, float denominator);

@@ -73,6 +73,7 @@ constexpr CommandRow command_table[] = {
     {"history", 0, handle_history},
     {"moves", 0, handle_moves},
     {"pvstyle", 1, handle_pvstyle},
+    {"multipv", 1, handle_multipv},
     {"perft", 1, handle_perft},
     {"score", 0, handle_score},
     {"runeval", 1, handle_runeval},

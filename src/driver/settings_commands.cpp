@@ -6,6 +6,8 @@
 
 #include "bitbases/bitbase_loader.h"
 #include "book/book_probe.h"
+#include "control/chess_clock.h"
+#include "control/multi_pv.h"
 #include "control/search_control.h"
 #include "core/output.h"
 #include "driver/commands.h"
@@ -170,5 +172,19 @@ Flow handle_log(CommandContext& c) {
 
 Flow handle_pvstyle(CommandContext& c) {
     (void)take_number(c, "pvstyle", search_control.pv_style);
+    return Flow::next;
+}
+
+Flow handle_multipv(CommandContext& c) {
+    const std::int32_t n = c.take_int();
+    if (n < 1 || n > MAX_MULTI_PV) {
+        print_out("Error (multipv takes 1 to %d): %d\n", MAX_MULTI_PV, n);
+        return Flow::next;
+    }
+    search_control.multi_pv = n;
+    // A running analysis starts again with the new number of lines (the search reads it once).
+    if (driver_state.search_nesting > 0 && chess_clock.infinite && !chess_clock.ponder_phase &&
+        search_control.analysis_mode)
+        search_signals.abort_search = true;
     return Flow::next;
 }

@@ -35,3 +35,4 @@ Flow handle_egbb_load_type(CommandContext& c);
 Flow handle_book(CommandContext& c);
 Flow handle_log(CommandContext& c);
 Flow handle_pvstyle(CommandContext& c);
+Flow handle_multipv(CommandContext& c);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bitbases/bitbase_loader.h"
+#include "control/multi_pv.h"
 #include "control/search_control.h"
 #include "core/output.h"
 #include "driver/commands.h"
@@ -51,6 +52,9 @@ void book_default(char (&t)[300]) {
 void path_default(char (&t)[300]) {
     std::snprintf(t, sizeof t, "%s", egbb_path[0] != '\0' ? egbb_path : "<empty>");
 }
+void multi_pv_default(char (&t)[300]) {
+    std::snprintf(t, sizeof t, "%d", search_control.multi_pv);
+}
 void load_type_default(char (&t)[300]) {
     std::snprintf(t, sizeof t, "%d", egbb_load_type);
 }
@@ -67,6 +71,9 @@ void set_ponder(const std::string& v) {
 void set_book(const std::string& v) {
     run_command("book", v == "true" ? "on" : "off");
 }
+void set_multi_pv(const std::string& v) {
+    run_command("multipv", v);
+}
 void set_load_type(const std::string& v) {
     run_command("egbb_load_type", v);
 }
@@ -82,6 +89,7 @@ constexpr UciOption OPTIONS[] = {
     {"OwnBook", Kind::check, 0, 0, book_default, set_book},
     {"BitbasePath", Kind::string, 0, 0, path_default, set_bitbase_path},
     {"BitbaseLoadType", Kind::spin, 0, 3, load_type_default, set_load_type},
+    {"MultiPV", Kind::spin, 1, MAX_MULTI_PV, multi_pv_default, set_multi_pv},
 };
 
 const UciOption* find_option(const std::string& name) {

@@ -45,21 +45,23 @@ ScoreText uci_score(std::int32_t score) {
     return t;
 }
 
-void print_uci_info(const Searcher& root, std::int32_t score) {
-    const StackEntry& e = root.stack[0];
+void print_uci_info(const Searcher& root, std::int32_t score, const Move* pv, int length,
+                    int line) {
     const std::int32_t elapsed = now_ms() - search_control.search_start;
     const long long nodes = static_cast<long long>(root.nodes);
     const long long nps = elapsed > 0 ? nodes * 1000 / elapsed : 0;
     // One line in one call: the variation is at most MAX_PLY moves of at most 6 characters.
-    char line[128 + 6 * MAX_PLY];
-    int used =
-        std::snprintf(line, sizeof line, "info depth %d score %s time %d nodes %lld nps %lld",
-                      search_control.search_depth, uci_score(score).c_str(),
-                      elapsed < 0 ? 0 : elapsed, nodes, nps);
-    if (e.pv_length > 0) used += std::snprintf(line + used, sizeof line - used, " pv");
-    for (int i = 0; i < e.pv_length && i < MAX_PLY; ++i)
-        used += std::snprintf(line + used, sizeof line - used, " %s", uci_move(e.pv[i]).c_str());
-    print_out("%s\n", line);
+    char text[128 + 6 * MAX_PLY];
+    int used = std::snprintf(text, sizeof text, "info");
+    if (line > 0) used += std::snprintf(text + used, sizeof text - used, " multipv %d", line);
+    used +=
+        std::snprintf(text + used, sizeof text - used,
+                      " depth %d score %s time %d nodes %lld nps %lld", search_control.search_depth,
+                      uci_score(score).c_str(), elapsed < 0 ? 0 : elapsed, nodes, nps);
+    if (length > 0) used += std::snprintf(text + used, sizeof text - used, " pv");
+    for (int i = 0; i < length && i < MAX_PLY; ++i)
+        used += std::snprintf(text + used, sizeof text - used, " %s", uci_move(pv[i]).c_str());
+    print_out("%s\n", text);
 }
 
 bool is_uci_message(const char* text) {

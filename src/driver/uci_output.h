@@ -19,7 +19,9 @@ struct ScoreText {
 [[nodiscard]] ScoreText uci_score(std::int32_t score);
 
 // "info depth .. score .. time .. nodes .. nps .. pv ..." for the root Searcher's variation.
-void print_uci_info(const Searcher& root, std::int32_t score);
+// The variation is pv, of length moves; line is its rank ("multipv N") when several lines are
+// searched, 0 when only one is.
+void print_uci_info(const Searcher& root, std::int32_t score, const Move* pv, int length, int line);
 
 // True when an output line starting with text is a UCI message as it stands; every other line
 // of the engine's is sent as "info string <line>" while UCI is spoken.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bitbases/bitbase_loader.h"
+#include "control/multi_pv.h"
 #include "driver/commands.h"
 #include "driver/driver_state.h"
 #include "driver/output.h"
@@ -42,7 +43,7 @@ int table_mb(std::int64_t entries, int entry_bytes) {
 }
 
 void book_now(ValueText& t) {
-    std::snprintf(t, sizeof t, "%d", driver_state.book_enabled ? 1 : 0);
+    std::snprintf(t, sizeof t, "%d", search_control.book_enabled ? 1 : 0);
 }
 void resign_now(ValueText& t) {
     const std::int32_t v = driver_state.resign_value;
@@ -50,7 +51,7 @@ void resign_now(ValueText& t) {
 }
 void style_now(ValueText& t) {
     // Every pvstyle but 1 prints the thinking lines.
-    const int chosen = driver_state.pv_style == 1 ? 1 : 0;
+    const int chosen = search_control.pv_style == 1 ? 1 : 0;
     std::snprintf(t, sizeof t, "%s%s /// %s%s", chosen == 0 ? "*" : "", STYLE_NAMES[0],
                   chosen == 1 ? "*" : "", STYLE_NAMES[1]);
 }
@@ -70,6 +71,10 @@ void pawn_hash_now(ValueText& t) {
 void eval_hash_now(ValueText& t) {
     std::snprintf(t, sizeof t, "%d",
                   table_mb(static_cast<std::int64_t>(eval_hash_mask) + 1, EVAL_HASH_ENTRY_BYTES));
+}
+
+void multi_pv_now(ValueText& t) {
+    std::snprintf(t, sizeof t, "%d", search_control.multi_pv);
 }
 
 void set_book(const std::string& v) {
@@ -96,6 +101,9 @@ void set_pawn_hash(const std::string& v) {
 void set_eval_hash(const std::string& v) {
     run_command_with("eht", v.c_str());
 }
+void set_multi_pv(const std::string& v) {
+    run_command_with("multipv", v.c_str());
+}
 
 constexpr XboardOption OPTIONS[] = {
     {"Book", Kind::check, 0, 1, book_now, set_book},
@@ -106,6 +114,7 @@ constexpr XboardOption OPTIONS[] = {
     {"Bitbase cache (MB)", Kind::spin, 0, 2047, cache_now, set_cache},
     {"Pawn hash (MB)", Kind::spin, 0, MAX_SLOT_TABLE_MB, pawn_hash_now, set_pawn_hash},
     {"Evaluation hash (MB)", Kind::spin, 0, MAX_SLOT_TABLE_MB, eval_hash_now, set_eval_hash},
+    {"MultiPV", Kind::spin, 1, MAX_MULTI_PV, multi_pv_now, set_multi_pv},
 };
 
 const char* kind_word(Kind k) {

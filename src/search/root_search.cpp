@@ -39,8 +39,9 @@ void search_child(Searcher& s, int alpha, int beta, int node_type) {
     search(0);
 }
 
-// Searches root move i (made on the board); false on abort, with the board left as it is.
-bool search_root_move(Searcher& s, int i, int& v) {
+// Searches root move i (made on the board), the first of the search at index first; false on
+// abort, with the board left as it is.
+bool search_root_move(Searcher& s, int i, int first, int& v) {
     const StackEntry& r = s.stack[0];
     StackEntry& c = *s.current_entry;
     const Move m = r.moves[i];
@@ -48,8 +49,8 @@ bool search_root_move(Searcher& s, int i, int& v) {
     c.reduction = 0;
     c.depth = r.depth - 8;
     // Later quiet moves go one ply shallower for good.
-    if (i > 0 && !s.in_check() && move_captured(m) == 0 && !pawn_push_test(s, m)) c.depth -= 8;
-    if (i == 0) {
+    if (i > first && !s.in_check() && move_captured(m) == 0 && !pawn_push_test(s, m)) c.depth -= 8;
+    if (i == first) {
         search_child(s, -r.beta, -r.alpha, PV_NODE);
         if (aborted()) return false;
         v = -c.best_score;
@@ -67,7 +68,7 @@ bool search_root_move(Searcher& s, int i, int& v) {
 }
 
 // A new best root move; true when the iteration ends with it.
-bool take_new_best(Searcher& s, StackEntry& r, Move m, int v) {
+bool take_new_best(Searcher& s, StackEntry& r, Move m, int v, bool report) {
     r.best_score = v;
     r.best_move = m;
     if (v < r.beta) {
@@ -77,7 +78,7 @@ bool take_new_best(Searcher& s, StackEntry& r, Move m, int v) {
         r.pv_length = 1;
         r.bound = LOWER;
     }
-    if (search_hooks.new_best_line(s, v)) return true;
+    if (report && search_hooks.new_best_line(s, v)) return true;
     if (v >= r.beta) {
         r.bound = LOWER;
         return true;
@@ -92,11 +93,11 @@ bool take_new_best(Searcher& s, StackEntry& r, Move m, int v) {
 
 }  // namespace
 
-void search_root(Searcher& s) {
+void search_root(Searcher& s, int first, bool report) {
     StackEntry& r = s.stack[0];
     init_root(r);
     bool ended = false;
-    for (int i = 0; i < r.count && !ended; ++i) {
+    for (int i = first; i < r.count && !ended; ++i) {
         const Move m = r.moves[i];
         r.current_index = i;
         r.current_move = m;
@@ -104,13 +105,14 @@ void search_root(Searcher& s) {
         const std::uint64_t before = s.nodes;
         do_move(s, m);
         int v = 0;
-        if (!search_root_move(s, i, v)) return;
+        if (!search_root_move(s, i, first, v)) return;
         undo_move(s);
         root_node_counts[i] = s.nodes - before;
-        if (i > 0 && v <= r.alpha) continue;
-        ended = take_new_best(s, r, m, v);
+        if (i > first && v <= r.alpha) continue;
+        ended = take_new_best(s, r, m, v, report);
     }
-    if (!ended) search_hooks.iteration_done(s, r.best_score);
+    if (report && !ended) search_hooks.iteration_done(s, r.best_score);
+    if (first != 0) return;
     tt_store(s.player, s.hash_key, r.depth / 8, 0, r.bound, r.best_score, r.best_move, 0);
 }
 

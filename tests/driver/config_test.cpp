@@ -100,7 +100,6 @@ TEST(ConfigFile, EchoComesBeforeTheFilesOwnLogOn) {
     EXPECT_EQ(log.find("Error (unknown command): after_log\n"), 0u) << log;
 }
 
-
 TEST(ConfigFile, RepositoryDefaultRunsWithoutErrors) {
     EngineDir dir;
     dir.write("tavorin.ini",
@@ -112,7 +111,6 @@ TEST(ConfigFile, RepositoryDefaultRunsWithoutErrors) {
     // The default switches the log on, so the settings' answers are logged as well.
     EXPECT_NE(dir.read("log/log000.txt").find("processors [1]"), std::string::npos);
 }
-
 
 TEST(ConfigFile, UnreadableFileEndsTheProgramWithAnErrorLine) {
     EngineDir dir;

@@ -54,13 +54,16 @@ TEST(UciInfo, OneLineWithTheVariationInUciNotation) {
     search_control.search_depth = 7;
     search_control.search_start = now_ms() - 2000;
     ::testing::internal::CaptureStdout();
-    print_uci_info(root, 19920);
-    const std::string line = ::testing::internal::GetCapturedStdout();
+    print_uci_info(root, 19920, e.pv, e.pv_length, 0);
+    print_uci_info(root, -35, e.pv + 1, 2, 3);
+    const std::string lines = ::testing::internal::GetCapturedStdout();
     e.pv_length = saved_length;
     // 2000 ms or a little more on a slow machine.
     const std::regex expected(
-        "info depth 7 score mate 1 time 20[0-9][0-9] nodes 123456 nps 6[0-9]+ pv e2e4 e7e5 g1f3\n");
-    EXPECT_TRUE(std::regex_match(line, expected)) << line;
+        "info depth 7 score mate 1 time 20[0-9][0-9] nodes 123456 nps 6[0-9]+ pv e2e4 e7e5 g1f3\n"
+        "info multipv 3 depth 7 score cp -35 time 20[0-9][0-9] nodes 123456 nps 6[0-9]+ pv e7e5 "
+        "g1f3\n");
+    EXPECT_TRUE(std::regex_match(lines, expected)) << lines;
 }
 
 }  // namespace

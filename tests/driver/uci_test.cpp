@@ -1,6 +1,7 @@
 // The UCI front end through the real binary: a first line "uci" switches the run to UCI.
 #include <unistd.h>
 
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -57,6 +58,7 @@ Lines handshake(const std::string& hash = "0", const std::string& book = "false"
             "option name OwnBook type check default " + book,
             "option name BitbasePath type string default ./egbb/",
             "option name BitbaseLoadType type spin default 1 min 0 max 3",
+            "option name MultiPV type spin default 1 min 1 max 64",
             "uciok"};
 }
 
@@ -451,6 +453,60 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"WhiteMatesInOne", "position fen 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1",
                    "mate 1"}),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
+
+// Three lines at every depth: ranked 1 to 3, three different first moves, scores from the
+// best down, each line legal (by Stockfish); the best move is the first line's.
+TEST(UciMultiPv, ThreeDistinctLegalLinesPerDepth) {
+    if (::access("/usr/games/stockfish", X_OK) != 0) GTEST_SKIP() << "no stockfish";
+    const std::string position =
+        "position fen r3k2r/pppq1ppp/2npbn2/2b1p3/2B1P3/2NPBN2/PPPQ1PPP/R3K2R w KQkq - 0 1";
+    engine_run::EngineDir dir;
+    const engine_run::Result r =
+        dir.run("uci\nsetoption name MultiPV value 3\n" + position + "\ngo depth 6\n");
+    const std::regex info(
+        "info multipv (\\d) depth (\\d+) score cp (-?\\d+) time \\d+ nodes \\d+ nps \\d+ "
+        "pv ((?: ?[a-h][1-8][a-h][1-8][qrbn]?)+)");
+    std::map<int, std::vector<std::vector<std::string>>> by_depth;
+    std::map<int, std::vector<int>> scores;
+    std::vector<std::vector<std::string>> all;
+    std::string best;
+    for (const std::string& line : r.lines()) {
+        std::smatch m;
+        if (line.rfind("info depth", 0) == 0) ADD_FAILURE() << "a line without its rank: " << line;
+        if (std::regex_match(line, m, info)) {
+            const int depth = std::stoi(m[2]);
+            EXPECT_EQ(std::stoi(m[1]), static_cast<int>(by_depth[depth].size()) + 1) << line;
+            by_depth[depth].push_back(words_of(m[4]));
+            scores[depth].push_back(std::stoi(m[3]));
+            all.push_back(words_of(m[4]));
+        } else if (line.rfind("bestmove ", 0) == 0) {
+            best = words_of(line)[1];
+        }
+    }
+    ASSERT_EQ(by_depth.size(), 5u) << r.out;  // depths 2 to 6
+    for (const auto& [depth, lines] : by_depth) {
+        ASSERT_EQ(lines.size(), 3u) << "depth " << depth << "\n" << r.out;
+        EXPECT_NE(lines[0][0], lines[1][0]) << depth;
+        EXPECT_NE(lines[0][0], lines[2][0]) << depth;
+        EXPECT_NE(lines[1][0], lines[2][0]) << depth;
+        EXPECT_GE(scores[depth][0], scores[depth][1]) << depth;
+        EXPECT_GE(scores[depth][1], scores[depth][2]) << depth;
+    }
+    EXPECT_EQ(best, by_depth[6][0][0]);
+    const std::vector<int> accepted = legal_prefixes(position, all);
+    ASSERT_EQ(accepted.size(), all.size()) << "stockfish did not answer";
+    for (std::size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(accepted[i], static_cast<int>(all[i].size())) << "line " << i;
+}
+
+// With one line the output is the single-line output, without ranks.
+TEST(UciMultiPv, OneLineHasNoRank) {
+    engine_run::EngineDir dir;
+    const engine_run::Result r =
+        dir.run("uci\nsetoption name MultiPV value 1\nposition startpos\ngo depth 4\n");
+    EXPECT_EQ(r.out.find("multipv"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nbestmove "), std::string::npos) << r.out;
+}
 
 // A game of 80 half-moves is one long line, longer than an xboard line may be.
 TEST(Uci, TakesLongPositionLines) {

@@ -1,5 +1,8 @@
 // What an xboard front end finds after "protover": ping, memory, cores and the settings of its
 // Engine Settings dialog, through the real binary.
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@ struct Settings {
     std::string cache = "4";
     std::string pawn_hash = "0";
     std::string eval_hash = "0";
+    std::string multi_pv = "1";
 };
 
 // The answer to "protover 2" with these values in force.
@@ -37,6 +41,7 @@ Lines features(const Settings& s) {
             "feature option=\"Bitbase cache (MB) -spin " + s.cache + " 0 2047\"",
             "feature option=\"Pawn hash (MB) -spin " + s.pawn_hash + " 0 2048\"",
             "feature option=\"Evaluation hash (MB) -spin " + s.eval_hash + " 0 2048\"",
+            "feature option=\"MultiPV -spin " + s.multi_pv + " 1 64\"",
             "feature done=1"};
 }
 
@@ -74,13 +79,35 @@ TEST(XboardFeatures, OptionCommandsChangeTheSettings) {
     changed.cache = "16";
     changed.pawn_hash = "1";
     changed.eval_hash = "2";
+    changed.multi_pv = "5";
     const Lines answers = talk(
         "option Book=0\noption Resign threshold=250\noption Thinking style=statistics only\n"
         "option Bitbase load type=3\noption Bitbase cache (MB)=16\noption Pawn hash (MB)=1\n"
-        "option Evaluation hash (MB)=2\nprotover 2\n",
+        "option Evaluation hash (MB)=2\noption MultiPV=5\nprotover 2\n",
         INI);
     EXPECT_TRUE(conversation_is(
         join({{"pht 43690 X 24 = 0MB", "eht 131072 X 16 = 2MB"}, features(changed)}), answers));
+}
+
+// Analysis with three lines: at every depth three thinking lines with different first moves.
+TEST(XboardFeatures, MultiPvAnalysisShowsThreeLinesPerDepth) {
+    engine_run::EngineDir dir;
+    dir.write("tavorin.ini", "sd 5\n");
+    std::map<int, std::vector<std::string>> first_moves;
+    for (const std::string& line :
+         engine_run::lines_of(dir.run("option MultiPV=3\nanalyze\n").out)) {
+        if (!transcript::is_thinking_line(line)) continue;
+        std::stringstream words(line);
+        int depth = 0;
+        std::string score, time, nodes, first;
+        words >> depth >> score >> time >> nodes >> first;
+        first_moves[depth].push_back(first);
+    }
+    ASSERT_EQ(first_moves.size(), 4u);  // depths 2 to 5
+    for (const auto& [depth, moves] : first_moves) {
+        ASSERT_EQ(moves.size(), 3u) << depth;
+        EXPECT_EQ(std::set<std::string>(moves.begin(), moves.end()).size(), 3u) << depth;
+    }
 }
 
 TEST(XboardFeatures, ThinkingStyleChosenInTheDialogHidesTheThinkingLines) {
