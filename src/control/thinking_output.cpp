@@ -2,6 +2,7 @@
 
 #include "board/notation.h"
 #include "control/chess_clock.h"
+#include "control/input_poll.h"
 #include "control/search_control.h"
 #include "core/output.h"
 
@@ -13,19 +14,29 @@ void print_pv(const Searcher& root, int score) {
     print_variation(root, score, e.pv, e.pv_length, 0);
 }
 
+namespace {
+
+bool pondering_on_prediction() {
+    return chess_clock.ponder_phase && chess_clock.infinite && search_control.ponder_move != NO_MOVE;
+}
+
+}  // namespace
+
 void print_variation(const Searcher& root, int score, const Move* pv, int length, int line) {
     if (thinking_line_hook != nullptr) {
         thinking_line_hook(root, score, pv, length, line);
         return;
     }
     if (search_control.pv_style == 1) return;
+    // A line waiting to be read is most likely the opponent's move: the front end's board has
+    // moved on, and a line from the board before it would read as impossible there.
+    if (pondering_on_prediction() && input_available()) return;
     print_log("[%d] ", search_control.fail_low_count);
     print_out("%d %d %d %lld ", search_control.search_depth, displayed_score(score),
               (now_ms() - search_control.search_start) / 10, static_cast<long long>(root.nodes));
     // Pondering searches the position after the predicted move, which the front end's board
     // does not show yet: the line starts with that move, so it reads from the board shown.
-    if (chess_clock.ponder_phase && chess_clock.infinite && search_control.ponder_move != NO_MOVE)
-        print_out(" %s", move_to_long(search_control.ponder_move).c_str());
+    if (pondering_on_prediction()) print_out(" %s", move_to_long(search_control.ponder_move).c_str());
     for (int p = 0; p < length; ++p) print_out(" %s", move_to_long(pv[p]).c_str());
     print_out("\n");
 }
