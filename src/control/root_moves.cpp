@@ -20,24 +20,30 @@ constexpr int ORDERING_CHECK_DEPTH = 8;  // one ply of checks in the ordering se
 // one that runs long (a board of queens) polls, so that the clock and "?" still stop it.
 constexpr std::uint64_t ORDERING_POLL_NODES = 50000;
 
-bool allowed_at_root(Move m) {
-    const RootMoveFilter& f = root_move_filter;
-    if (f.count == 0) return true;
-    for (int i = 0; i < f.count; ++i)
-        if (f.moves[i] == m) return true;
+bool listed(const Move* moves, int count, Move m) {
+    for (int i = 0; i < count; ++i)
+        if (moves[i] == m) return true;
     return false;
+}
+
+bool allowed_at_root(const Searcher& s, Move m) {
+    const RootMoveFilter& f = root_move_filter;
+    if (f.count != 0 && !listed(f.moves, f.count, m)) return false;
+    const RootMoveExclusions& x = root_move_exclusions;
+    return x.count == 0 || x.key != s.hash_key || !listed(x.moves, x.count, m);
 }
 
 }  // namespace
 
 RootMoveFilter root_move_filter;
+RootMoveExclusions root_move_exclusions;
 
 void list_root_moves(Searcher& s) {
     generate_root_moves(s);
     StackEntry& r = s.stack[0];
     int kept = 0;
     for (int i = 0; i < r.count; ++i)
-        if (allowed_at_root(r.moves[i])) r.moves[kept++] = r.moves[i];
+        if (allowed_at_root(s, r.moves[i])) r.moves[kept++] = r.moves[i];
     r.count = kept;
     search_control.egbb_root = egbb_loaded && s.total_men <= BITBASE_MEN;
     // Scored, pruned and sorted by the bitbases; a probe without answer ends that for the call.

@@ -2,6 +2,8 @@
 // search, in the order the first iteration tries them.
 #pragma once
 
+#include <cstdint>
+
 #include "core/move.h"
 #include "core/searcher.h"
 #include "core/types.h"
@@ -14,8 +16,18 @@ struct RootMoveFilter {
 
 extern RootMoveFilter root_move_filter;
 
+// Moves a front end took out of the analysis of one position (xboard's "exclude"): they count
+// only while the root is that position.
+struct RootMoveExclusions {
+    std::uint64_t key = 0;
+    int count = 0;
+    Move moves[MAX_MOVES];
+};
+
+extern RootMoveExclusions root_move_exclusions;
+
 // Lists the legal moves of s's position in stack[0] (generation order; only those of
-// root_move_filter when it holds any) and sets egbb_root.
+// root_move_filter when it holds any, none excluded for the position) and sets egbb_root.
 // With the bitbases scoring the root (at most five men), the moves carry their bitbase scores,
 // moves that throw away more than 1000 are left out, the list is sorted, and it is cut to its
 // best move when that one does not win.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/output.h"
+#include "driver/analysis_exclusions.h"
 #include "driver/command_context.h"
 #include "driver/debug_commands.h"
 #include "driver/ping.h"
@@ -37,6 +38,8 @@ constexpr CommandRow command_table[] = {
     {"ping", 1, handle_ping},
     {"option", 1, handle_option},
     {"memory", 1, handle_memory},
+    {"exclude", 1, handle_exclude},
+    {"include", 1, handle_include},
     {"st", 1, handle_st},
     {"sd", 1, handle_sd},
     {"level", 3, handle_level},
@@ -131,7 +134,10 @@ bool execute_commands(char** tokens) {
     while (c.has_word()) {
         const char* word = c.take();
         const CommandRow* row = find_command(word);
+        const std::uint64_t key = game_searcher.hash_key;
         const Flow f = row != nullptr ? run_command(c, *row) : handle_move_word(c, word);
+        // Moves left out of an analysis belong to the position they were given for.
+        if (game_searcher.hash_key != key) forget_exclusions();
         if (f == Flow::done) return true;
         if (f == Flow::stop) return false;
     }

@@ -180,7 +180,7 @@ std::string rest_of_line(CommandContext& c) {
 }  // namespace
 
 void announce_xboard_features() {
-    print_out("feature ping=1 memory=1 smp=1\n");
+    print_out("feature ping=1 memory=1 smp=1 exclude=1\n");
     ValueText value;
     for (const XboardOption& o : OPTIONS) {
         o.current(value);

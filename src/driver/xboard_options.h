@@ -5,8 +5,8 @@
 
 #include "driver/command_context.h"
 
-// "feature ping=1 memory=1 smp=1" and one "feature option=" line per setting, with the values
-// in force as defaults.
+// "feature ping=1 memory=1 smp=1 exclude=1" and one "feature option=" line per setting, with the
+// values in force as defaults.
 void announce_xboard_features();
 
 // "option NAME=VALUE" (the rest of the line: names and values may hold spaces).

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"Handshake",
              "xboard\nprotover 2\naccepted setboard\nrejected ping\nquit\n",
-             {FEATURES, "feature ping=1 memory=1 smp=1", "feature option=\"Book *",
+             {FEATURES, "feature ping=1 memory=1 smp=1 exclude=1", "feature option=\"Book *",
               "feature option=\"Resign *", "feature option=\"Thinking *",
               "feature option=\"Bitbase path *", "feature option=\"Bitbase load *",
               "feature option=\"Bitbase cache *", "feature option=\"Pawn *",
@@ -254,10 +254,10 @@ TEST(Settings, SilentSwitchesSayNothing) {
                  "egbb_load_type 3\nbook off\nbook\nbook on\nlog off\nlog maybe\n")));
 }
 
-TEST(Help, FiftyFourEntriesWithTheTwoLongOnesFollowedByAnEmptyLine) {
+TEST(Help, FiftySixEntriesWithTheTwoLongOnesFollowedByAnEmptyLine) {
     const Lines lines = talk("help\n");
     // Entry 5 spans 7 lines with its empty one, entry 11 spans 6.
-    ASSERT_EQ(lines.size(), 54u + 6u + 5u);
+    ASSERT_EQ(lines.size(), 56u + 6u + 5u);
     EXPECT_EQ(lines.front(), ". -- Send a search status update while analyzing.");
     EXPECT_EQ(lines.back(), "xboard -- Request xboard mode (the default).");
     EXPECT_EQ(lines[4], "build <pgn> <book> <size> <half_plies> <color>");

@@ -32,7 +32,7 @@ struct Settings {
 // The answer to "protover 2" with these values in force.
 Lines features(const Settings& s) {
     return {FIRST_FEATURES,
-            "feature ping=1 memory=1 smp=1",
+            "feature ping=1 memory=1 smp=1 exclude=1",
             "feature option=\"Book -check " + s.book + "\"",
             "feature option=\"Resign threshold -spin " + s.resign + " 0 30000\"",
             "feature option=\"Thinking style -combo " + s.style + "\"",
@@ -110,6 +110,34 @@ TEST(XboardFeatures, MultiPvAnalysisShowsThreeLinesPerDepth) {
     }
 }
 
+// The first moves of the analysis lines, by depth.
+std::map<int, std::set<std::string>> analysed_moves(const std::string& input) {
+    engine_run::EngineDir dir;
+    dir.write("tavorin.ini", "sd 4\n");
+    std::map<int, std::set<std::string>> moves;
+    for (const std::string& line : engine_run::lines_of(dir.run(input).out)) {
+        if (!transcript::is_thinking_line(line)) continue;
+        std::stringstream words(line);
+        int depth = 0;
+        std::string score, time, nodes, first;
+        words >> depth >> score >> time >> nodes >> first;
+        moves[depth].insert(first);
+    }
+    return moves;
+}
+
+TEST(XboardFeatures, ExcludedMovesAreLeftOutOfTheAnalysis) {
+    const auto kept = analysed_moves(
+        "new\nforce\nexclude all\ninclude e2e4\ninclude a2a3\nexclude a2a3\ninclude d2d4\n"
+        "analyze\n");
+    ASSERT_EQ(kept.size(), 3u);  // depths 2 to 4
+    for (const auto& [depth, moves] : kept)
+        for (const std::string& m : moves) EXPECT_TRUE(m == "e2-e4" || m == "d2-d4") << m;
+    // They belong to the position: after a move and back they no longer count.
+    const auto all = analysed_moves("new\nforce\nexclude all\ne2e4\nundo\nanalyze\n");
+    ASSERT_EQ(all.size(), 3u);
+}
+
 TEST(XboardFeatures, ThinkingStyleChosenInTheDialogHidesTheThinkingLines) {
     engine_run::EngineDir dir;
     dir.write("tavorin.ini", "sd 4\n");
@@ -163,6 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CoresSetsTheThreads",
              "cores 2\ncores 1\n",
              {"+ Thread 1 started.", "processors [2]", "- Thread 1 terminated.", "processors [1]"}},
+        Case{"ExcludeTakesLegalMovesOrAll",
+             "new\nforce\nexclude e2e5\ninclude x\nexclude all\ninclude all\n",
+             {"Error (illegal move): exclude e2e5", "Error (illegal move): include x"}},
         Case{"UnknownOption",
              "option Nonsense=3\noption Book\n",
              {"Error (unknown option): Nonsense",
