@@ -7,6 +7,7 @@
 #include "bitbases/bitbase_root.h"
 #include "board/make_move.h"
 #include "control/best_move.h"
+#include "control/chess_clock.h"
 #include "control/search_control.h"
 #include "search/quiescence.h"
 #include "search/root_search.h"
@@ -29,8 +30,10 @@ bool listed(const Move* moves, int count, Move m) {
 bool allowed_at_root(const Searcher& s, Move m) {
     const RootMoveFilter& f = root_move_filter;
     if (f.count != 0 && !listed(f.moves, f.count, m)) return false;
+    // Exclusions shape an analysis; a move to be played may still be any.
     const RootMoveExclusions& x = root_move_exclusions;
-    return x.count == 0 || x.key != s.hash_key || !listed(x.moves, x.count, m);
+    return x.count == 0 || !chess_clock.analysing || x.key != s.hash_key ||
+           !listed(x.moves, x.count, m);
 }
 
 }  // namespace

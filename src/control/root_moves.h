@@ -17,7 +17,7 @@ struct RootMoveFilter {
 extern RootMoveFilter root_move_filter;
 
 // Moves a front end took out of the analysis of one position (xboard's "exclude"): they count
-// only while the root is that position.
+// only in an analysis whose root is that position.
 struct RootMoveExclusions {
     std::uint64_t key = 0;
     int count = 0;
@@ -27,7 +27,8 @@ struct RootMoveExclusions {
 extern RootMoveExclusions root_move_exclusions;
 
 // Lists the legal moves of s's position in stack[0] (generation order; only those of
-// root_move_filter when it holds any, none excluded for the position) and sets egbb_root.
+// root_move_filter when it holds any, none excluded from an analysis of the position) and sets
+// egbb_root.
 // With the bitbases scoring the root (at most five men), the moves carry their bitbase scores,
 // moves that throw away more than 1000 are left out, the list is sorted, and it is cut to its
 // best move when that one does not win.

@@ -138,6 +138,14 @@ TEST(XboardFeatures, ExcludedMovesAreLeftOutOfTheAnalysis) {
     ASSERT_EQ(all.size(), 3u);
 }
 
+// Only an analysis leaves them out: the engine's own move may be any.
+TEST(XboardFeatures, ExclusionsLeaveTheEnginesMoveAlone) {
+    engine_run::EngineDir dir;
+    dir.write("tavorin.ini", "sd 3\n");
+    EXPECT_TRUE(conversation_is(
+        {"move *"}, transcript::protocol_lines(dir.run("new\nforce\nexclude all\ngo\n").out)));
+}
+
 TEST(XboardFeatures, ThinkingStyleChosenInTheDialogHidesTheThinkingLines) {
     engine_run::EngineDir dir;
     dir.write("tavorin.ini", "sd 4\n");
