@@ -65,13 +65,17 @@ bool search_lines(Searcher& s, int lines) {
     StackEntry& r = s.stack[0];
     // A depth stopped part way keeps the lines of the depth before it until the first is done.
     static PvLine found[MAX_MULTI_PV];
+    const Move best_before = r.pv[0];
     for (int k = 0; k < lines; ++k) {
         r.alpha = -WIDEST;
         r.beta = WIDEST;
         search_root(s, k, false);
         if (aborted()) {
-            // Line 0 of this depth, or the best move the stopped search found for it.
+            // Line 0 of this depth, or the best move the stopped search found for it, which is
+            // the move played: the front end sees it as the first line.
             if (k > 0) use_as_root_variation(r, found[0]);
+            if (k == 0 && r.pv[0] != best_before)
+                print_variation(s, r.best_score, r.pv, r.pv_length, 1);
             return false;
         }
         keep_line(r, k, found[k]);
