@@ -12,7 +12,7 @@
 #include "board/fen.h"
 #include "control/best_move.h"
 #include "control/chess_clock.h"
-#include "driver/driver_state.h"
+#include "control/search_control.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
 #include "search/transposition.h"
@@ -28,7 +28,7 @@ double thread_seconds() {
 
 void measure(int lines) {
     Searcher& s = root_searcher();
-    driver_state.multi_pv = lines;
+    search_control.multi_pv = lines;
     std::uint64_t total = 0;
     double seconds = 0;
     for (const BenchPosition& p : search_positions) {
@@ -49,15 +49,15 @@ void multipv_bench() {
         std::printf("no tables\n");
         return;
     }
-    driver_state.pv_style = 1;  // no thinking lines
-    driver_state.book_enabled = false;
+    search_control.pv_style = 1;  // no thinking lines
+    search_control.book_enabled = false;
     chess_clock.infinite = true;
     chess_clock.fixed_time = NO_FIXED_TIME;
     const char* only = std::getenv("TAVORIN_BENCH_LINES");
     const std::vector<int> counts =
         only != nullptr ? std::vector<int>{std::atoi(only)} : std::vector<int>{1, 3, 5};
     for (const int lines : counts) measure(lines);
-    driver_state.multi_pv = 1;
+    search_control.multi_pv = 1;
     chess_clock.infinite = false;
     chess_clock.max_depth = NO_DEPTH_LIMIT;
 }

@@ -191,7 +191,7 @@ void deepen_lines(Searcher& s, int lines, std::int32_t depth_limit) {
     for (;;) {
         std::int32_t& depth = search_control.search_depth;
         depth += 1;
-        search_control.egbb_probe_depth = search_control.egbb_root ? depth : 2 * depth / 3;
+        egbb_probe_depth = search_control.egbb_root ? depth : 2 * depth / 3;
         r.depth = 8 * depth;
         if (aborted() || !search_lines(s, lines)) {
             unwind_to_root(s);

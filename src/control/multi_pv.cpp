@@ -7,18 +7,15 @@
 #include "control/chess_clock.h"
 #include "control/search_control.h"
 #include "control/thinking_output.h"
+#include "core/stack_entry.h"
 #include "search/root_search.h"
-#include "search/stack_entry.h"
+#include "search/search_hooks.h"
 
 PvLine pv_lines[MAX_MULTI_PV];
 
 namespace {
 
 constexpr int WIDEST = 30000;
-
-bool aborted() {
-    return search_signals.abort_search.load(std::memory_order_relaxed);
-}
 
 void swap_root_moves(StackEntry& r, int i, int j) {
     std::swap(r.moves[i], r.moves[j]);

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "board/move.h"
-#include "board/searcher.h"
-#include "board/types.h"
+#include "core/move.h"
+#include "core/searcher.h"
+#include "core/types.h"
 
 inline constexpr int MAX_MULTI_PV = 64;
 

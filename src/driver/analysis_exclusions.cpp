@@ -8,9 +8,10 @@
 #include "control/chess_clock.h"
 #include "control/root_moves.h"
 #include "control/search_control.h"
+#include "core/output.h"
 #include "driver/driver_state.h"
-#include "driver/output.h"
 #include "parallel/pool.h"
+#include "search/search_hooks.h"
 
 namespace {
 
@@ -53,9 +54,9 @@ void exclude_all() {
 
 // A running analysis searches the position again with the moves now allowed.
 void restart_analysis() {
-    if (driver_state.search_nesting > 0 && driver_state.analysis_mode && chess_clock.infinite &&
+    if (search_control.search_nesting > 0 && search_control.analysis_mode && chess_clock.infinite &&
         !chess_clock.ponder_phase)
-        search_control.abort_search = true;
+        search_signals.abort_search = true;
 }
 
 // "all", or a legal move of the game position; false (with the error line) otherwise.

@@ -3,8 +3,9 @@
 #include <cstdint>
 
 #include "control/chess_clock.h"
+#include "control/search_control.h"
+#include "core/output.h"
 #include "driver/driver_state.h"
-#include "driver/output.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ int pending_count = 0;
 
 // A search of the engine's own move: timed, not pondering, not analysing.
 bool thinking_on_own_move() {
-    return driver_state.search_nesting > 0 && !chess_clock.infinite && !chess_clock.ponder_phase;
+    return search_control.search_nesting > 0 && !chess_clock.infinite && !chess_clock.ponder_phase;
 }
 
 }  // namespace

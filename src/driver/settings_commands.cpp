@@ -15,6 +15,7 @@
 #include "driver/eval_commands.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
+#include "search/search_hooks.h"
 #include "search/transposition.h"
 
 TableSizes table_sizes;
@@ -183,7 +184,7 @@ Flow handle_multipv(CommandContext& c) {
     }
     search_control.multi_pv = n;
     // A running analysis starts again with the new number of lines (the search reads it once).
-    if (driver_state.search_nesting > 0 && chess_clock.infinite && !chess_clock.ponder_phase &&
+    if (search_control.search_nesting > 0 && chess_clock.infinite && !chess_clock.ponder_phase &&
         search_control.analysis_mode)
         search_signals.abort_search = true;
     return Flow::next;

@@ -8,9 +8,10 @@
 
 #include "bitbases/bitbase_loader.h"
 #include "control/multi_pv.h"
+#include "control/search_control.h"
+#include "core/output.h"
 #include "driver/commands.h"
 #include "driver/driver_state.h"
-#include "driver/output.h"
 #include "driver/settings_commands.h"
 #include "eval/eval_hash.h"
 #include "eval/pawn_hash.h"

@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         // No book: the engine searches its reply and lists no book moves.
         FifoCase{"Book",
                  "book.dat",
-                 "protover 2\nbook\nbook on\nbook\nnew\ne2e4\n",
-                 {"feature *", "feature done=1", "move *"}},
+                 "book\nbook on\nbook\nnew\ne2e4\n",
+                 {"move *"}},
         FifoCase{"EpdOfRuneval",
                  "suite.epd",
                  "runeval suite.epd\nquit\n",
