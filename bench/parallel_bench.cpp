@@ -15,6 +15,7 @@
 #include "parallel/pool.h"
 #include "parallel/processor.h"
 #include "parallel/slot_times.h"
+#include "parallel/split_stats.h"
 #include "search/fixed_depth.h"
 #include "search/transposition.h"
 #include "search_positions.h"
@@ -90,6 +91,7 @@ void parallel_bench() {
     for (int n : counts) {
         set_thread_count(n);
         clear_slot_times();
+        clear_split_stats();
         const Totals t = run_positions(delta);
         // Shares of the threads' wall-clock time: spinning idle, and waiting for a lock.
         const double thread_ns = t.seconds * 1e9 * n;
@@ -103,6 +105,7 @@ void parallel_bench() {
             t.seconds, one.seconds / t.seconds, static_cast<unsigned long long>(t.nodes), nps / 1e6,
             nps / nps_one, static_cast<long long>(t.splits), static_cast<long long>(t.badsplits),
             t.cpu_seconds / t.seconds, idle, lock);
+        print_split_stats(t.seconds, n);
     }
     set_thread_count(1);
 }

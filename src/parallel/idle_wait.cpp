@@ -3,8 +3,10 @@
 #include <mutex>
 #include <thread>
 
+#include "control/search_control.h"
 #include "parallel/processor.h"
 #include "parallel/slot_times.h"
+#include "parallel/split_stats.h"
 
 namespace {
 
@@ -20,7 +22,9 @@ void spin_while_idle(const Processor& p, int slot) {
     }
     const std::uint64_t t0 = monotonic_ns();
     while (p.get_state() == IDLE) std::this_thread::yield();
-    slot_times[slot].idle_ns.fetch_add(monotonic_ns() - t0, std::memory_order_relaxed);
+    const std::uint64_t idle = monotonic_ns() - t0;
+    slot_times[slot].idle_ns.fetch_add(idle, std::memory_order_relaxed);
+    SPLIT_STAT(count_idle_period(slot, idle, search_control.search_depth);)
     std::lock_guard<SpinLock> guard(pool_lock);
     idle_count.fetch_sub(1, std::memory_order_relaxed);
 }
@@ -44,6 +48,12 @@ bool wait_for_work(int slot) {
                 spin_while_idle(p, slot);
                 break;
             case WORKING:
+                SPLIT_STAT({
+                    SplitStats& st = split_stats[slot];
+                    st.run_start_ns = stats_now_ns();
+                    if (st.told_working_ns != 0) st.wake_ns += st.run_start_ns - st.told_working_ns;
+                    st.told_working_ns = 0;
+                })
                 return true;
             case STOPPED:
                 return false;

@@ -7,6 +7,7 @@
 #include "parallel/pool.h"
 #include "parallel/processor.h"
 #include "parallel/slot_times.h"
+#include "parallel/split_stats.h"
 #include "search/move_picker.h"
 
 namespace {
@@ -162,11 +163,15 @@ bool split_decision(Searcher& s, int slot) {
     if (s.ply == s.stop_ply) return false;
     if (s.current_entry->gen_stage >= STAGE_BAD_CAPTURES) return false;
     CountedLock guard(pool_lock, slot);
+    SPLIT_STAT(const std::uint64_t t0 = stats_now_ns(); SplitStats& st = split_stats[slot];)
     if (idle_count.load(std::memory_order_relaxed) > 0) {
         for (int i = 0; i < n_processors; ++i)
             if (processors[i].get_state() == IDLE) (void)attach(s, i);
     }
-    if (s.helper_count == 0) return false;
+    if (s.helper_count == 0) {
+        SPLIT_STAT(st.split_misses += 1; st.attach_ns += stats_now_ns() - t0;)
+        return false;
+    }
     // Without a copy of its own the slot would go on searching s while the helpers take its
     // moves: the helpers are sent back and the node goes on alone.
     if (!attach(s, slot)) {
@@ -174,8 +179,18 @@ bool split_decision(Searcher& s, int slot) {
         return false;
     }
     s.splits += 1;
+    SPLIT_STAT({
+        const int plies = s.current_entry->depth / 8;
+        st.splits_by_depth[plies < SPLIT_DEPTH_BUCKETS ? plies : SPLIT_DEPTH_BUCKETS - 1] += 1;
+        st.splits_by_type[s.current_entry->node_type] += 1;
+        st.helpers_per_split[s.helper_count] += 1;
+    })
     for (int i = 0; i < n_processors; ++i)
-        if (s.helpers[i] != nullptr && i != slot) processors[i].set_state(WORKING);
+        if (s.helpers[i] != nullptr && i != slot) {
+            SPLIT_STAT(split_stats[i].told_working_ns = stats_now_ns();)
+            processors[i].set_state(WORKING);
+        }
+    SPLIT_STAT(st.attach_ns += stats_now_ns() - t0;)
     return true;
 }
 
@@ -184,6 +199,7 @@ Move take_split_move(Searcher& h) {
     CountedLock guard(m.lock, h.processor_index);
     const Move move = next_move(m);
     if (move == NO_MOVE) return NO_MOVE;
+    SPLIT_STAT(split_stats[h.processor_index].moves_taken += 1;)
     StackEntry& f = *m.current_entry;
     StackEntry& e = *h.current_entry;
     e.count = f.count;
@@ -220,6 +236,11 @@ bool end_helper_run(Searcher& h, int slot) {
     Searcher& m = *h.master;
     Processor& p = processors[slot];
     CountedLock guard(pool_lock, slot);
+    SPLIT_STAT(
+        const std::uint64_t t0 = stats_now_ns(); SplitStats& st = split_stats[slot];
+        st.helper_runs += 1; int bucket = 0;
+        for (std::uint64_t n = h.nodes; n >= 4 && bucket < RUN_NODE_BUCKETS - 1; n /= 4)++ bucket;
+        st.run_nodes[bucket] += 1;)
     int remaining;
     {
         CountedLock master_guard(m.lock, slot);
@@ -228,6 +249,7 @@ bool end_helper_run(Searcher& h, int slot) {
     }
     h.master = nullptr;
     h.in_use = 0;
+    SPLIT_STAT(st.run_end_ns += stats_now_ns() - t0;)
     if (remaining == 0) {
         // The last helper carries the master on, whatever the driver did meanwhile: its
         // masters up to the root wait for it.

@@ -6,6 +6,10 @@
 #include "core/move.h"
 #include "core/searcher.h"
 
+// Nodes with more depth left than this may split (eighths of a ply): at two plies or less the
+// helpers' runs would cost less than the split itself.
+inline constexpr int SPLIT_MIN_DEPTH = 16;
+
 // After a move result at a node deeper than two plies: may attach idle slots, and the slot
 // itself, as helpers of the node. True when it did: s is now a master nobody searches, and
 // the thread goes on with its slot's new Searcher in the split node's move loop.

@@ -122,7 +122,7 @@ Step move_result(Searcher& s, int slot, int v) {
             return Step::fail_high_end;
         }
     }
-    if (e.depth > 16 && split_decision(s, slot)) return Step::split;
+    if (e.depth > SPLIT_MIN_DEPTH && split_decision(s, slot)) return Step::split;
     return Step::dispatch;
 }
 
