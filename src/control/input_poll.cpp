@@ -117,3 +117,8 @@ void poll_input(Searcher& s) {
     }
     if (time_is_up(elapsed) || node_limit_reached(s)) search_signals.abort_search = true;
 }
+
+void stop_search_when_time_is_up() {
+    if (time_is_up(now_ms() - search_control.search_start))
+        search_control.abort_search.store(true, std::memory_order_relaxed);
+}

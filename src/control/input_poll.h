@@ -31,3 +31,7 @@ extern bool (*input_line_runner)();
 // the interpreter and stops the search (abort_search) when a command asks for it or when the
 // time is up.
 void poll_input(Searcher& s);
+
+// The clock part of the poll, for the main thread while it waits idle during a search:
+// stops the search (abort_search) when the time is up. Reads no input.
+void stop_search_when_time_is_up();

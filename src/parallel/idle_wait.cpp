@@ -1,8 +1,8 @@
 #include "parallel/idle_wait.h"
 
 #include <mutex>
-#include <thread>
 
+#include "control/input_poll.h"
 #include "control/search_control.h"
 #include "parallel/processor.h"
 #include "parallel/slot_times.h"
@@ -10,18 +10,46 @@
 
 namespace {
 
-constexpr auto PARKED_NAP = std::chrono::microseconds(1000);
+constexpr long NAP_NS = 1000000;  // a sleeper looks at its state at least once a millisecond
+constexpr int PAUSES_PER_LOOK = 64;
 
-// Counted in idle_count for as long as the slot stays IDLE. Spinning keeps the slot ready to
-// join a split point within microseconds; the yield lets a machine with more threads than
-// cores run the working ones.
-void spin_while_idle(const Processor& p, int slot) {
+inline void cpu_pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Sleeps on the state word while it holds from, at most one nap.
+void nap(Processor& p, std::uint32_t from) {
+    p.sleeping.store(1, std::memory_order_seq_cst);
+    if (p.state.load(std::memory_order_seq_cst) == from) futex_wait_for(p.state, from, NAP_NS);
+    p.sleeping.store(0, std::memory_order_relaxed);
+}
+
+// Counted in idle_count for as long as the slot stays IDLE. It spins with a pause, so a split
+// finds it within a fraction of a microsecond, then sleeps until the splitting thread wakes
+// it. The main thread's slot also watches the clock meanwhile: nobody else does, and a
+// search whose helpers run long must still stop at its time.
+void wait_while_idle(Processor& p, int slot) {
     {
         std::lock_guard<SpinLock> guard(pool_lock);
         idle_count.fetch_add(1, std::memory_order_relaxed);
     }
     const std::uint64_t t0 = monotonic_ns();
-    while (p.get_state() == IDLE) std::this_thread::yield();
+    const std::uint64_t spin_until = t0 + idle_spin_ns.load(std::memory_order_relaxed);
+    std::uint64_t next_clock_look = t0;
+    for (int n = 1; p.get_state() == IDLE; ++n) {
+        if (n % PAUSES_PER_LOOK != 0) {
+            cpu_pause();
+            continue;
+        }
+        const std::uint64_t now = monotonic_ns();
+        if (slot == 0 && now >= next_clock_look) {
+            stop_search_when_time_is_up();
+            next_clock_look = now + NAP_NS;
+        }
+        if (now >= spin_until) nap(p, IDLE);
+    }
     const std::uint64_t idle = monotonic_ns() - t0;
     slot_times[slot].idle_ns.fetch_add(idle, std::memory_order_relaxed);
     SPLIT_STAT(count_idle_period(slot, idle, search_control.search_depth);)
@@ -42,10 +70,10 @@ bool wait_for_work(int slot) {
                 break;
             }
             case PARKED:
-                while (p.get_state() == PARKED) std::this_thread::sleep_for(PARKED_NAP);
+                while (p.get_state() == PARKED) nap(p, PARKED);
                 break;
             case IDLE:
-                spin_while_idle(p, slot);
+                wait_while_idle(p, slot);
                 break;
             case WORKING:
                 SPLIT_STAT({

@@ -1,6 +1,7 @@
 #include "parallel/processor.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <cstring>
 #include <mutex>
@@ -15,12 +16,22 @@ Processor processors[MAX_SLOTS];
 int n_processors = 1;
 std::atomic<int> idle_count{0};
 SpinLock pool_lock;
+std::atomic<std::uint64_t> idle_spin_ns{0};
 
 namespace {
 
 // Worker threads are joined when their slot stops, so a slot restarted at once is never
 // served by two threads.
 pthread_t slot_threads[MAX_SLOTS];
+
+constexpr std::uint64_t SPIN_WITH_OWN_CORES_NS = 1000000;
+constexpr std::uint64_t SPIN_WITH_SHARED_CORES_NS = 20000;
+
+int usable_cores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return CPU_COUNT(&set);
+}
 
 void* slot_thread_main(void* arg) {
     search(static_cast<int>(reinterpret_cast<std::intptr_t>(arg)));
@@ -71,9 +82,12 @@ void stop_slot_thread(int slot) {
 
 void wake_helpers() {
     if (n_processors <= 1) return;
+    idle_spin_ns.store(
+        n_processors <= usable_cores() ? SPIN_WITH_OWN_CORES_NS : SPIN_WITH_SHARED_CORES_NS,
+        std::memory_order_relaxed);
     for (int i = 1; i < n_processors; ++i) processors[i].set_state(IDLE);
-    while (idle_count.load(std::memory_order_relaxed) < n_processors - 1)
-        std::this_thread::sleep_for(std::chrono::microseconds(1000));
+    // The slots are woken, not polled: they count themselves in within microseconds.
+    while (idle_count.load(std::memory_order_relaxed) < n_processors - 1) std::this_thread::yield();
 }
 
 void park_helpers() {

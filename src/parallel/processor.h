@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/searcher.h"
+#include "parallel/slot_wake.h"
 
 struct PawnHashEntry;
 struct EvalHashEntry;
@@ -18,7 +19,9 @@ enum : std::uint32_t {
     HANDED_BACK = 5
 };
 
-struct Processor {
+// A cache line per slot: the state word is polled by its own idle thread and written by
+// whoever splits, and must not drag its neighbours' lines along.
+struct alignas(64) Processor {
     // Written under pool_lock (or by the driver while the slot is parked) before the state
     // word that tells the slot's thread to read it.
     Searcher* searcher = nullptr;
@@ -26,11 +29,18 @@ struct Processor {
     // slot's thread: stores release and loads acquire, so that a slot told WORKING also sees
     // the Searcher it was given.
     std::atomic<std::uint32_t> state{STOPPED};
+    // 1 while the slot's thread sleeps on state (or is about to); whoever changes the state
+    // then wakes it. Both sides store before they load, in one total order, so a change is
+    // never missed: either the sleeper sees the new state or the writer sees the sleeper.
+    std::atomic<std::uint32_t> sleeping{0};
     PawnHashEntry* pawn_hash = nullptr;
     EvalHashEntry* eval_hash = nullptr;
 
     [[nodiscard]] std::uint32_t get_state() const { return state.load(std::memory_order_acquire); }
-    void set_state(std::uint32_t s) { state.store(s, std::memory_order_release); }
+    void set_state(std::uint32_t s) {
+        state.store(s, std::memory_order_seq_cst);
+        if (sleeping.load(std::memory_order_seq_cst) != 0) futex_wake_all(state);
+    }
 };
 
 extern Processor processors[MAX_SLOTS];
@@ -43,6 +53,10 @@ extern std::atomic<int> idle_count;
 // Guards idle_count, the pool's in_use flags, attaching and releasing helpers and the
 // hand-over of Searchers between slots. Taken before any Searcher's own lock.
 extern SpinLock pool_lock;
+// How long an idle slot spins before it sleeps, set at each search's start: long while every
+// thread has a core of its own, short when threads outnumber the cores and a spinning slot
+// would take the time of one that works.
+extern std::atomic<std::uint64_t> idle_spin_ns;
 
 // Start-up: slot 0 (the main thread's) works on the root Searcher, with fresh tables; worker
 // slots are left as they are. False when slot 0's tables cannot be had.
