@@ -45,24 +45,17 @@ void clear_counters(Searcher& h) {
     h.eval_count = h.lazy_eval_count = h.splits = h.badsplits = h.egbb_probes = 0;
 }
 
-// A fresh pool Searcher becomes m's helper for the slot; false when the pool is empty.
-// Under pool_lock.
+// A fresh pool Searcher becomes m's helper for the slot; false when the pool is empty. Only
+// the bookkeeping, under pool_lock: the helper's thread copies the position itself, outside
+// the lock and beside the other helpers (join_split).
 bool attach(Searcher& m, int slot) {
     assert(m.helpers[slot] == nullptr && m.helper_count < MAX_SLOTS);
     Searcher* h = take_pool_searcher();
     if (h == nullptr) return false;
-    copy_position(*h, m);
-    for (int p = 0; p < MAX_PLY; ++p) {
-        h->stack[p].killers[0] = m.stack[p].killers[0];
-        h->stack[p].killers[1] = m.stack[p].killers[1];
-    }
-    for (int p = 0; p <= m.ply; ++p) copy_node_fields(h->stack[p], m.stack[p]);
     h->master = &m;
     h->processor_index = slot;
     h->stop_requested.store(0, std::memory_order_relaxed);
     h->stop_ply = m.ply;
-    h->current_entry->pv_length = m.ply;
-    h->current_entry->best_move = NO_MOVE;
     h->helper_count = 0;
     for (Searcher*& x : h->helpers) x = nullptr;
     clear_counters(*h);
@@ -146,7 +139,8 @@ void merge(Searcher& h) {
             for (int p = ply; p < e.pv_length; ++p) f.pv[p] = e.pv[p];
             f.pv_length = e.pv_length;
         }
-        for (int p = 0; p < MAX_PLY; ++p) {
+        // The helper never went above the split node: the killers there are the master's own.
+        for (int p = ply; p < MAX_PLY; ++p) {
             m.stack[p].killers[0] = h.stack[p].killers[0];
             m.stack[p].killers[1] = h.stack[p].killers[1];
         }
@@ -156,6 +150,25 @@ void merge(Searcher& h) {
 }
 
 }  // namespace
+
+void join_split(Searcher& h) {
+    const Searcher& m = *h.master;
+    const int ply = m.ply;
+    // Nobody changes a master's board, nor its entries below the split node, while it has
+    // helpers; the split node and the killers are merged into under its lock.
+    copy_position(h, m);
+    for (int p = 0; p < ply; ++p) copy_node_fields(h.stack[p], m.stack[p]);
+    {
+        CountedLock guard(h.master->lock, h.processor_index);
+        copy_node_fields(h.stack[ply], m.stack[ply]);
+        for (int p = ply; p < MAX_PLY; ++p) {
+            h.stack[p].killers[0] = m.stack[p].killers[0];
+            h.stack[p].killers[1] = m.stack[p].killers[1];
+        }
+    }
+    h.current_entry->pv_length = ply;
+    h.current_entry->best_move = NO_MOVE;
+}
 
 bool split_decision(Searcher& s, int slot) {
     if (idle_count.load(std::memory_order_relaxed) <= 0) return false;

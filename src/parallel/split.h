@@ -14,6 +14,10 @@ inline constexpr int SPLIT_MIN_DEPTH = 16;
 // itself, as helpers of the node. True when it did: s is now a master nobody searches, and
 // the thread goes on with its slot's new Searcher in the split node's move loop.
 [[nodiscard]] bool split_decision(Searcher& s, int slot);
+// A helper given to a slot by a split takes its copy of the master's position, the node
+// fields up to the split node and the killers from there on: its thread does this before
+// the helper's first move.
+void join_split(Searcher& h);
 // The next move of a split node for helper h, taken from its master under the master's lock,
 // with the bounds exchanged; 0 when none is left (h's run then ends without storing).
 [[nodiscard]] Move take_split_move(Searcher& h);

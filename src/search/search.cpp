@@ -227,6 +227,7 @@ void search(int slot) {
     } else {
         if (!wait_for_work(slot)) return;
         s = p.searcher;
+        join_split(*s);
         start = RunStart::move_loop;
     }
     for (;;) {
@@ -234,6 +235,7 @@ void search(int slot) {
         if (end == RunEnd::split) {
             // The slot now works on its own copy at the split node.
             s = p.searcher;
+            join_split(*s);
             start = RunStart::move_loop;
             continue;
         }
@@ -250,6 +252,7 @@ void search(int slot) {
         }
         if (!wait_for_work(slot)) return;
         s = p.searcher;
+        join_split(*s);
         start = RunStart::move_loop;
     }
 }

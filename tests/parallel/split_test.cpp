@@ -84,6 +84,15 @@ class Split : public ::testing::Test {
 
     static Searcher& helper(int slot) { return *root_searcher().helpers[slot]; }
 
+    // A split as the threads see it: every slot given a helper takes its copy, as its thread
+    // does before its first move.
+    static bool split_and_join(Searcher& m, int slot) {
+        if (!split_decision(m, slot)) return false;
+        for (Searcher* h : m.helpers)
+            if (h != nullptr) join_split(*h);
+        return true;
+    }
+
     std::vector<Move> expected_moves;
 };
 
@@ -108,7 +117,7 @@ TEST_F(Split, NothingIdleOrOwnStartNodeOrLateStageMeansNoSplit) {
 TEST_F(Split, ThreeIdleSlotsGiveFourHelpersWithTheMastersNode) {
     Searcher& r = root_searcher();
     idle_slots(4);
-    ASSERT_TRUE(split_decision(r, 0));
+    ASSERT_TRUE(split_and_join(r, 0));
     EXPECT_EQ(r.helper_count, 4);
     EXPECT_EQ(r.splits, 1);
     EXPECT_EQ(free_pool_searchers(), POOL_SIZE - 5);
@@ -135,7 +144,7 @@ TEST_F(Split, ThreeIdleSlotsGiveFourHelpersWithTheMastersNode) {
 TEST_F(Split, HelpersShareTheMastersMovesOnceEach) {
     Searcher& r = root_searcher();
     idle_slots(3);
-    ASSERT_TRUE(split_decision(r, 0));
+    ASSERT_TRUE(split_and_join(r, 0));
     std::vector<Move> handed;
     for (int round = 0; handed.size() <= expected_moves.size(); ++round) {
         Searcher& h = helper(round % 3);
@@ -154,7 +163,7 @@ TEST_F(Split, HelpersShareTheMastersMovesOnceEach) {
 TEST_F(Split, TakingAMoveExchangesTheBetterBound) {
     Searcher& r = root_searcher();
     idle_slots(3);
-    ASSERT_TRUE(split_decision(r, 0));
+    ASSERT_TRUE(split_and_join(r, 0));
     StackEntry& e1 = *helper(1).current_entry;
     (void)take_split_move(helper(1));
     e1.best_score = 25;
@@ -178,7 +187,7 @@ TEST_F(Split, TakingAMoveExchangesTheBetterBound) {
 TEST_F(Split, TheLastHelperCarriesTheMasterOnWithEveryonesCounters) {
     Searcher& r = root_searcher();
     idle_slots(4);
-    ASSERT_TRUE(split_decision(r, 0));
+    ASSERT_TRUE(split_and_join(r, 0));
     for (int i = 0; i < 4; ++i) {
         helper(i).nodes = 100 + static_cast<std::uint64_t>(i);
         helper(i).splits = 1;
@@ -226,7 +235,7 @@ TEST_F(Split, TheLastHelperCarriesTheMasterOnWithEveryonesCounters) {
 TEST_F(Split, AHelpersFailHighStopsAllFourAndCountsABadSplit) {
     Searcher& r = root_searcher();
     idle_slots(4);
-    ASSERT_TRUE(split_decision(r, 0));
+    ASSERT_TRUE(split_and_join(r, 0));
     Searcher& h = helper(3);
     StackEntry& e = *h.current_entry;
     const Move m = take_split_move(h);
@@ -247,7 +256,7 @@ TEST_F(Split, AHelpersFailHighStopsAllFourAndCountsABadSplit) {
 TEST_F(Split, StoppingReachesHelpersOfHelpers) {
     Searcher& r = root_searcher();
     idle_slots(3);
-    ASSERT_TRUE(split_decision(r, 0));
+    ASSERT_TRUE(split_and_join(r, 0));
     // Slot 1's helper goes a ply deeper and splits with the slots that are idle again.
     Searcher& h1 = helper(1);
     h1.ply = SPLIT_PLY + 1;
@@ -258,7 +267,7 @@ TEST_F(Split, StoppingReachesHelpersOfHelpers) {
     r.helpers[2]->in_use = 0;
     r.helpers[2] = nullptr;
     r.helper_count -= 1;
-    ASSERT_TRUE(split_decision(h1, 1));
+    ASSERT_TRUE(split_and_join(h1, 1));
     ASSERT_EQ(h1.helper_count, 2);
     split_fail_high(helper(0));
     for (Searcher* x : h1.helpers) {
