@@ -173,7 +173,10 @@ void join_split(Searcher& h) {
 bool split_decision(Searcher& s, int slot) {
     if (idle_count.load(std::memory_order_relaxed) <= 0) return false;
     if (s.stop_requested.load(std::memory_order_relaxed) != 0) return false;
-    if (s.ply == s.stop_ply) return false;
+    // A helper's split node hands out its master's moves and is never split again; the root
+    // Searcher's own first node (a root move's reply) may be: that is where most of the work
+    // of a root move lies.
+    if (s.ply == s.stop_ply && s.master != nullptr) return false;
     if (s.current_entry->gen_stage >= STAGE_BAD_CAPTURES) return false;
     CountedLock guard(pool_lock, slot);
     SPLIT_STAT(const std::uint64_t t0 = stats_now_ns(); SplitStats& st = split_stats[slot];)

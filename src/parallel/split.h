@@ -6,11 +6,12 @@
 #include "core/move.h"
 #include "core/searcher.h"
 
-// Nodes with more depth left than this may split (eighths of a ply): at two plies or less the
-// helpers' runs would cost less than the split itself.
-inline constexpr int SPLIT_MIN_DEPTH = 16;
+// Nodes with more depth left than this may split (eighths of a ply): at one ply or less the
+// helpers' runs would cost less than the split itself, while more idle time than splitting
+// costs is lost when only nodes with three plies left may split.
+inline constexpr int SPLIT_MIN_DEPTH = 8;
 
-// After a move result at a node deeper than two plies: may attach idle slots, and the slot
+// After a move result at a node deeper than one ply: may attach idle slots, and the slot
 // itself, as helpers of the node. True when it did: s is now a master nobody searches, and
 // the thread goes on with its slot's new Searcher in the split node's move loop.
 [[nodiscard]] bool split_decision(Searcher& s, int slot);

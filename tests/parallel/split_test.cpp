@@ -100,8 +100,12 @@ TEST_F(Split, NothingIdleOrOwnStartNodeOrLateStageMeansNoSplit) {
     Searcher& r = root_searcher();
     EXPECT_FALSE(split_decision(r, 0));
     idle_slots(4);
+    // As a helper at its split node, whose moves are its master's.
+    Searcher& other = searcher_pool[POOL_SIZE - 1];
+    r.master = &other;
     r.stop_ply = SPLIT_PLY;
     EXPECT_FALSE(split_decision(r, 0));
+    r.master = nullptr;
     r.stop_ply = 1;
     r.current_entry->gen_stage = STAGE_BAD_CAPTURES;
     EXPECT_FALSE(split_decision(r, 0));
@@ -112,6 +116,16 @@ TEST_F(Split, NothingIdleOrOwnStartNodeOrLateStageMeansNoSplit) {
     EXPECT_EQ(r.helper_count, 0);
     EXPECT_EQ(free_pool_searchers(), POOL_SIZE - 1);
     for (int i = 1; i < 4; ++i) EXPECT_EQ(processors[i].get_state(), IDLE);
+}
+
+// The root Searcher's run starts at a root move's reply, which holds most of that move's work.
+TEST_F(Split, TheRootSearchersOwnFirstNodeSplits) {
+    Searcher& r = root_searcher();
+    idle_slots(2);
+    r.stop_ply = SPLIT_PLY;
+    ASSERT_TRUE(split_and_join(r, 0));
+    EXPECT_EQ(r.helper_count, 2);
+    EXPECT_EQ(helper(1).stop_ply, SPLIT_PLY);
 }
 
 TEST_F(Split, ThreeIdleSlotsGiveFourHelpersWithTheMastersNode) {
