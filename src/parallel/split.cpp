@@ -178,7 +178,10 @@ bool split_decision(Searcher& s, int slot) {
     // of a root move lies.
     if (s.ply == s.stop_ply && s.master != nullptr) return false;
     if (s.current_entry->gen_stage >= STAGE_BAD_CAPTURES) return false;
-    CountedLock guard(pool_lock, slot);
+    // Whoever holds the lock is most likely splitting and taking the idle slots itself: this
+    // node tries again after its next move instead of waiting.
+    if (!pool_lock.try_lock()) return false;
+    std::lock_guard<SpinLock> guard(pool_lock, std::adopt_lock);
     SPLIT_STAT(const std::uint64_t t0 = stats_now_ns(); SplitStats& st = split_stats[slot];)
     if (idle_count.load(std::memory_order_relaxed) > 0) {
         for (int i = 0; i < n_processors; ++i)

@@ -84,7 +84,7 @@ void print_split_stats(double wall_seconds, int threads) {
     for (int i = 0; i < RUN_NODE_BUCKETS; ++i)
         std::printf(" %s %.1f%%", names[i], 100.0 * static_cast<double>(t.run_nodes[i]) / runs);
     std::printf("\n  splits by plies left:");
-    for (int i = 3; i < SPLIT_DEPTH_BUCKETS; ++i)
+    for (int i = 1; i < SPLIT_DEPTH_BUCKETS; ++i)
         if (t.splits_by_depth[i] != 0)
             std::printf(" %d%s:%llu", i, i == SPLIT_DEPTH_BUCKETS - 1 ? "+" : "",
                         static_cast<unsigned long long>(t.splits_by_depth[i]));
