@@ -215,6 +215,13 @@ bool split_decision(Searcher& s, int slot) {
 
 Move take_split_move(Searcher& h) {
     Searcher& m = *h.master;
+    SPLIT_STAT(const std::uint64_t t0 = stats_now_ns(); struct Timer {
+        std::uint64_t t0;
+        int slot;
+        ~Timer() {
+            split_stats[slot].move_lock_ns += stats_now_ns() - t0;
+        }
+    } timer{t0, h.processor_index};)
     CountedLock guard(m.lock, h.processor_index);
     const Move move = next_move(m);
     if (move == NO_MOVE) return NO_MOVE;

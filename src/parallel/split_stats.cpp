@@ -35,6 +35,7 @@ SplitStats sum_stats() {
         t.run_end_ns += s.run_end_ns;
         t.helper_runs += s.helper_runs;
         t.moves_taken += s.moves_taken;
+        t.move_lock_ns += s.move_lock_ns;
         t.split_misses += s.split_misses;
         for (int i = 0; i < RUN_NODE_BUCKETS; ++i) t.run_nodes[i] += s.run_nodes[i];
         for (int i = 0; i < SPLIT_DEPTH_BUCKETS; ++i) t.splits_by_depth[i] += s.splits_by_depth[i];
@@ -68,6 +69,9 @@ void print_split_stats(double wall_seconds, int threads) {
         "  time %%: idle %.1f (of which wake-up %.2f), lock waits %.1f, split under lock %.2f,"
         " run ends %.2f, searching %.1f\n",
         idle, wake, lock, attach, run_end, 100.0 - idle - lock - attach - run_end);
+    std::printf("  taking split moves (lock waits included) %.2f%%, %.2f µs a move\n",
+                share(t.move_lock_ns, thread_ns),
+                static_cast<double>(t.move_lock_ns) / 1e3 / static_cast<double>(t.moves_taken));
     std::uint64_t splits = 0;
     for (std::uint64_t n : t.splits_by_type) splits += n;
     const double runs = static_cast<double>(t.helper_runs);

@@ -26,8 +26,9 @@ struct alignas(64) SplitStats {
     std::uint64_t run_end_ns;  // the end of helper runs: merge and hand-over
     std::uint64_t helper_runs;
     std::uint64_t run_nodes[RUN_NODE_BUCKETS];
-    std::uint64_t moves_taken;                           // moves a helper took from its master
-    std::uint64_t split_misses;                          // pool_lock taken, nobody idle any more
+    std::uint64_t move_lock_ns;  // taking a split node's move, the lock included
+    std::uint64_t moves_taken;   // moves a helper took from its master
+    std::uint64_t split_misses;  // pool_lock taken, nobody idle any more
     std::uint64_t splits_by_depth[SPLIT_DEPTH_BUCKETS];  // plies left at the split node
     std::uint64_t splits_by_type[3];
     std::uint64_t helpers_per_split[MAX_SLOTS + 1];
