@@ -16,7 +16,9 @@ inline constexpr int MAX_SLOTS = 8;
 inline constexpr int BOARD_CELLS = 224;
 inline constexpr int BOARD_GUARD = 48;
 
-struct Searcher {
+// Threads search neighbouring pool Searchers at once: each starts on a cache line of its own,
+// or the head of one (its board) would share a line with the tail of the other.
+struct alignas(64) Searcher {
     // Board (fields in the documented order).
     std::int32_t player;
     std::int32_t opponent;

@@ -13,9 +13,11 @@
 #include "search/search.h"
 
 Processor processors[MAX_SLOTS];
-int n_processors = 1;
-std::atomic<int> idle_count{0};
-SpinLock pool_lock;
+// The lock's line changes hands at every split and run end; the words read at every split
+// test and every idle wait stay out of it.
+alignas(64) SpinLock pool_lock;
+alignas(64) std::atomic<int> idle_count{0};
+alignas(64) int n_processors = 1;
 std::atomic<std::uint64_t> idle_spin_ns{0};
 
 namespace {
@@ -24,7 +26,7 @@ namespace {
 // served by two threads.
 pthread_t slot_threads[MAX_SLOTS];
 
-constexpr std::uint64_t SPIN_WITH_OWN_CORES_NS = 1000000;
+constexpr std::uint64_t SPIN_WITH_OWN_CORES_NS = 10000000;
 constexpr std::uint64_t SPIN_WITH_SHARED_CORES_NS = 20000;
 
 int usable_cores() {
