@@ -1,5 +1,6 @@
 #include "parallel/split.h"
 
+#include <algorithm>
 #include <cassert>
 #include <mutex>
 
@@ -38,6 +39,15 @@ void copy_node_fields(StackEntry& d, const StackEntry& s) {
     d.eval_score = s.eval_score;
     d.lazy_score = s.lazy_score;
     d.eval_flags = s.eval_flags;
+}
+
+// Killers live one entry (a few cache lines) apart, and a helper's interior nodes reach
+// only a few plies past the split node's depth, extensions included: the killers beyond are
+// neither given nor taken back.
+constexpr int KILLER_PLIES_PAST_DEPTH = 8;
+
+[[nodiscard]] int killers_end(int ply, int depth) {
+    return std::min(MAX_PLY, ply + depth / 8 + KILLER_PLIES_PAST_DEPTH);
 }
 
 void clear_counters(Searcher& h) {
@@ -140,7 +150,7 @@ void merge(Searcher& h) {
             f.pv_length = e.pv_length;
         }
         // The helper never went above the split node: the killers there are the master's own.
-        for (int p = ply; p < MAX_PLY; ++p) {
+        for (int p = ply; p < killers_end(ply, e.depth); ++p) {
             m.stack[p].killers[0] = h.stack[p].killers[0];
             m.stack[p].killers[1] = h.stack[p].killers[1];
         }
@@ -161,7 +171,7 @@ void join_split(Searcher& h) {
     {
         CountedLock guard(h.master->lock, h.processor_index);
         copy_node_fields(h.stack[ply], m.stack[ply]);
-        for (int p = ply; p < MAX_PLY; ++p) {
+        for (int p = ply; p < killers_end(ply, m.stack[ply].depth); ++p) {
             h.stack[p].killers[0] = m.stack[p].killers[0];
             h.stack[p].killers[1] = m.stack[p].killers[1];
         }
