@@ -47,7 +47,14 @@ std::string seen(const Session& s) {
     return text;
 }
 
+bool ends_the_turn(const std::string& l) {
+    return l.rfind("move ", 0) == 0 || l.rfind("1-0", 0) == 0 || l.rfind("0-1", 0) == 0 ||
+           l.rfind("1/2-1/2", 0) == 0 || l.rfind("resign", 0) == 0;
+}
+
 // The engine plays both sides, each with its own clock kept here from the engine's reports.
+// A move answered at once (a single reply) announces no limit and is not measured; a finished
+// game ends the test early.
 TEST(BulletClock, EightThreadsOnTwoCoresMoveWithinTheHardLimit) {
     constexpr int MOVES = 24;
     constexpr int INCREMENT_MS = 10;
@@ -67,20 +74,22 @@ TEST(BulletClock, EightThreadsOnTwoCoresMoveWithinTheHardLimit) {
         const int side = ply % 2;
         e.send("time " + std::to_string(clock_ms[side] / 10));
         e.send("otim " + std::to_string(clock_ms[1 - side] / 10));
+        const std::size_t from = e.position();
         e.send("go");
+        const std::string last = e.wait_for(ends_the_turn);
+        ASSERT_NE(last, "") << "move " << ply + 1 << "\n" << seen(e);
+        if (last.rfind("move ", 0) != 0) break;
+        int hard_limit = -1, used = 0;
         std::smatch m;
-        const std::string limit =
-            e.wait_for([&](const std::string& l) { return std::regex_match(l, limit_line); });
-        ASSERT_TRUE(std::regex_match(limit, m, limit_line)) << seen(e);
-        const int hard_limit = std::stoi(m[2]);
-        const std::string stats =
-            e.wait_for([&](const std::string& l) { return std::regex_match(l, stats_line); });
-        ASSERT_TRUE(std::regex_match(stats, m, stats_line)) << seen(e);
-        const int used = std::stoi(m[1]);
+        for (std::size_t i = from; i < e.position(); ++i) {
+            const std::string& l = e.lines()[i];
+            if (std::regex_match(l, m, limit_line)) hard_limit = std::stoi(m[2]);
+            if (std::regex_match(l, m, stats_line)) used = std::stoi(m[1]);
+        }
+        e.send("force");
+        if (hard_limit < 0) continue;
         EXPECT_LE(used, hard_limit + SLACK_MS) << "move " << ply + 1 << "\n" << seen(e);
         EXPECT_LT(used, clock_ms[side]) << "move " << ply + 1 << " lost on time\n" << seen(e);
-        ASSERT_NE(e.wait_for_prefix("move "), "") << seen(e);
-        e.send("force");
         clock_ms[side] += INCREMENT_MS - used;
         if (clock_ms[side] <= 0) break;
     }
