@@ -120,5 +120,5 @@ void poll_input(Searcher& s) {
 
 void stop_search_when_time_is_up() {
     if (time_is_up(now_ms() - search_control.search_start))
-        search_control.abort_search.store(true, std::memory_order_relaxed);
+        search_signals.abort_search.store(true, std::memory_order_relaxed);
 }

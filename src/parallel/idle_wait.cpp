@@ -2,11 +2,13 @@
 
 #include <mutex>
 
-#include "control/input_poll.h"
-#include "control/search_control.h"
 #include "parallel/processor.h"
 #include "parallel/slot_times.h"
 #include "parallel/split_stats.h"
+#include "search/search_hooks.h"
+#ifdef TAVORIN_SPLIT_STATS
+#include "control/search_control.h"
+#endif
 
 namespace {
 
@@ -45,7 +47,7 @@ void wait_while_idle(Processor& p, int slot) {
         }
         const std::uint64_t now = monotonic_ns();
         if (slot == 0 && now >= next_clock_look) {
-            stop_search_when_time_is_up();
+            if (search_hooks.watch_clock != nullptr) search_hooks.watch_clock();
             next_clock_look = now + NAP_NS;
         }
         if (now >= spin_until) nap(p, IDLE);

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "board/searcher.h"
+#include "core/searcher.h"
 
 #ifdef TAVORIN_SPLIT_STATS
 inline constexpr bool SPLIT_STATS = true;

@@ -14,8 +14,8 @@ void no_report(const Searcher&, int) {}
 
 }  // namespace
 
-SearchHooks search_hooks{no_poll, go_on, no_report};
+SearchHooks search_hooks{no_poll, go_on, no_report, nullptr};
 
 void install_silent_hooks() {
-    search_hooks = SearchHooks{no_poll, go_on, no_report};
+    search_hooks = SearchHooks{no_poll, go_on, no_report, nullptr};
 }

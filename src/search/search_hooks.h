@@ -26,6 +26,9 @@ struct SearchHooks {
     bool (*new_best_line)(const Searcher& root, int score);
     // An iteration ended without a cut-off at the root; its line is in stack[0].pv.
     void (*iteration_done)(const Searcher& root, int score);
+    // While slot 0 waits for its helpers, about once a millisecond: sets abort_search when the
+    // time is up, since no node of the main thread polls meanwhile. May be null.
+    void (*watch_clock)();
 };
 
 extern SearchHooks search_hooks;

@@ -40,7 +40,7 @@ class Hooks : public ::testing::Test {
     void SetUp() override {
         polls = lines = iterations = abort_at_poll = 0;
         s_ = &fresh_root(MIDDLEGAME);
-        search_hooks = SearchHooks{counting_poll, counting_line, counting_iteration};
+        search_hooks = SearchHooks{counting_poll, counting_line, counting_iteration, nullptr};
         search_signals.poll_interval = 1000;
     }
     void TearDown() override {
