@@ -44,7 +44,8 @@ enum class Warmth { cold, pawn_warm, warm };
 
 void empty_entries(const Searcher& s, bool pawn_too) {
     Processor& slot = processors[s.processor_index];
-    slot.eval_hash[s.hash_key & eval_hash_mask].key = ~s.hash_key;
+    const std::uint64_t key = eval_hash_key(s.hash_key, s.player);
+    slot.eval_hash[key & eval_hash_mask].key = ~key;
     if (pawn_too) slot.pawn_hash[s.pawn_hash_key & pawn_hash_mask].key = ~s.pawn_hash_key;
 }
 

@@ -63,7 +63,8 @@ bool lazy_test(Searcher& s, EvalMode mode, int margin) {
 }
 
 EvalHashEntry& eval_entry(const Searcher& s) {
-    return processors[s.processor_index].eval_hash[s.hash_key & eval_hash_mask];
+    return processors[s.processor_index]
+        .eval_hash[eval_hash_key(s.hash_key, s.player) & eval_hash_mask];
 }
 
 int from_white(const Searcher& s, int score) {
@@ -71,7 +72,7 @@ int from_white(const Searcher& s, int score) {
 }
 
 bool probe(Searcher& s, const EvalHashEntry& h) {
-    if (h.key != s.hash_key) return false;
+    if (h.key != eval_hash_key(s.hash_key, s.player)) return false;
     StackEntry& e = *s.current_entry;
     e.eval_score = from_white(s, h.score);
     e.lazy_score = from_white(s, h.lazy_score);
@@ -82,7 +83,7 @@ bool probe(Searcher& s, const EvalHashEntry& h) {
 
 void store(const Searcher& s, EvalHashEntry& h) {
     const StackEntry& e = *s.current_entry;
-    h.key = s.hash_key;
+    h.key = eval_hash_key(s.hash_key, s.player);
     h.score = static_cast<std::int16_t>(from_white(s, e.eval_score));
     h.lazy_score = static_cast<std::int16_t>(from_white(s, e.lazy_score));
     h.flags = e.eval_flags;

@@ -36,7 +36,7 @@ TEST(Evaluate, StartPositionIsSmallAndEqualForBothSides) {
     const int white = eval_fen(START_FEN);
     const int black = eval_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1");
     EXPECT_LT(white < 0 ? -white : white, 50);
-    EXPECT_EQ(white, black);  // the same placement: the eval hash answers for either side
+    EXPECT_EQ(white, black);  // each is the other's colour mirror
 }
 
 TEST(Evaluate, TwoKnightsCannotWin) {
@@ -275,8 +275,9 @@ TEST_F(LazyEval, SecondTestIsWiderAfterAQueenCapture) {
 TEST(EvalHash, HitWithBlackToMoveReturnsTheStoredScoreNegated) {
     eval_test::fresh_tables();
     Searcher& s = setup("4k3/8/8/3q4/8/4N3/8/4K3 b - - 0 1");
-    EvalHashEntry& h = processors[0].eval_hash[s.hash_key & eval_hash_mask];
-    h.key = s.hash_key;
+    const std::uint64_t key = eval_hash_key(s.hash_key, BLACK);
+    EvalHashEntry& h = processors[0].eval_hash[key & eval_hash_mask];
+    h.key = key;
     h.score = 1234;
     h.lazy_score = 1000;
     h.flags = EVAL_INEXACT;
@@ -285,19 +286,40 @@ TEST(EvalHash, HitWithBlackToMoveReturnsTheStoredScoreNegated) {
     EXPECT_EQ(s.current_entry->lazy_score, -1000);
     EXPECT_EQ(s.current_entry->eval_flags, EVAL_INEXACT);
     EXPECT_EQ(s.eval_count, 1);
-
-    Searcher& w = setup("4k3/8/8/3q4/8/4N3/8/4K3 w - - 0 1");
-    EXPECT_EQ(evaluate(w, EvalMode::full), 1234);
 }
 
 TEST(EvalHash, StoresWhitesViewOfAFullEvaluation) {
     eval_test::fresh_tables();
     Searcher& s = setup("4k3/8/8/3q4/8/4N3/8/4K3 b - - 0 1");
     const int score = evaluate(s, EvalMode::full);
-    const EvalHashEntry& h = processors[0].eval_hash[s.hash_key & eval_hash_mask];
-    EXPECT_EQ(h.key, s.hash_key);
+    const std::uint64_t key = eval_hash_key(s.hash_key, BLACK);
+    const EvalHashEntry& h = processors[0].eval_hash[key & eval_hash_mask];
+    EXPECT_EQ(h.key, key);
     EXPECT_EQ(h.score, -score);
     EXPECT_EQ(h.lazy_score, -s.current_entry->lazy_score);
+}
+
+// The same placement with the other side to move is another position: after one side's
+// evaluation is stored, the other side's is what a fresh evaluation gives. In the races the
+// pawn is unstoppable only when its side moves first.
+TEST(EvalHash, NeverAnswersForTheOtherSideToMove) {
+    const char* placements[] = {
+        "8/8/8/2k3P1/8/8/8/7K",                                 // race: White's tempo
+        "7k/8/8/8/1p3K2/8/8/8",                                 // race: Black's tempo
+        "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R",  // middlegame
+        "8/5k2/8/3K4/8/8/4P3/8",                                // pawn ending, no race
+    };
+    for (const char* placement : placements) {
+        for (const char* first : {" w", " b"}) {
+            const char* second = first[1] == 'w' ? " b" : " w";
+            const std::string later = std::string(placement) + second + " - - 0 1";
+            eval_test::fresh_tables();
+            const int fresh = eval_fen(later);
+            eval_test::fresh_tables();
+            (void)eval_fen(std::string(placement) + first + " - - 0 1");
+            EXPECT_EQ(eval_fen(later), fresh) << later << " after" << first;
+        }
+    }
 }
 
 }  // namespace
