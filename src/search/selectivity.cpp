@@ -62,7 +62,8 @@ namespace {
 }
 
 // True when the quiet move cannot raise alpha by the margin: it is pruned, and its estimate
-// may still become the parent's best score.
+// plus the margin (all the pruning assumes it can reach) may still become the parent's best
+// score, so that the upper bound stored for the node is not below what the move might be worth.
 [[nodiscard]] bool futile(Searcher& s, StackEntry& parent, Move m) {
     const int plies = parent.depth >> 3;
     int score;
@@ -76,8 +77,8 @@ namespace {
         margin = futility_margin(plies, parent.legal_moves, piece_type[move_piece(m)] == PAWN);
     }
     if (score + margin >= parent.alpha) return false;
-    if (score > parent.best_score) {
-        parent.best_score = score;
+    if (score + margin > parent.best_score) {
+        parent.best_score = score + margin;
         parent.best_move = m;
     }
     return true;

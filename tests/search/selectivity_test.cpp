@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "board/legal_moves.h"
 #include "board/make_move.h"
+#include "eval/evaluate.h"
 #include "search/move_picker.h"
 #include "search/search_fixture.h"
 #include "search/search_positions.h"
@@ -106,6 +108,52 @@ TEST(Futility, MarginsByDistanceFromTheHorizon) {
     for (const Case& c : cases)
         EXPECT_EQ(futility_margin(c.plies, c.legal_moves, c.pawn), c.margin)
             << c.plies << " plies, move " << c.legal_moves;
+}
+
+// A node three plies from the horizon, its window far above the quiet moves: each one pruned
+// must leave the node's best score (its stored upper bound) at or above what the move is
+// worth, here its full evaluation; an estimate alone can be below it.
+TEST(Futility, ThePrunedMovesBoundIsNotBelowTheirValue) {
+    const char* fens[] = {
+        "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
+        "r2q1rk1/pp2bppp/2n1bn2/3p4/3P4/2NBBN2/PP3PPP/R2Q1RK1 w - - 0 10",
+        "r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 b - - 0 7",
+    };
+    for (const char* fen : fens) {
+        Searcher& s = fresh_root(fen);
+        StackEntry& parent = *s.current_entry;
+        const int static_score = evaluate(s, EvalMode::full);
+        parent.eval_flags = 0;
+        parent.node_type = CUT_NODE;
+        parent.depth = 24;
+        parent.gen_stage = STAGE_QUIETS;
+        parent.legal_moves = 3;
+        parent.mate_threat = 0;
+        parent.alpha = static_score + 400;
+        parent.beta = parent.alpha + 1;
+        parent.best_score = NO_SCORE;
+        parent.best_move = NO_MOVE;
+        int pruned = 0;
+        int highest = NO_SCORE;
+        for (const Move m : test_oracle::pseudo_legal(s)) {
+            if (move_captured(m) != 0 || move_promote(m) != 0 ||
+                !test_oracle::legal_by_making(s, m))
+                continue;
+            do_move(s, m);
+            StackEntry& child = *s.current_entry;
+            child.depth = parent.depth - 8;
+            child.extension = 0;
+            child.reduction = 0;
+            if (!set_up_child(s, m)) {
+                ++pruned;
+                highest = std::max(highest, -evaluate(s, EvalMode::full));
+            }
+            undo_move(s);
+        }
+        EXPECT_GT(pruned, 10) << fen;
+        EXPECT_GE(parent.best_score, highest) << fen;
+        EXPECT_LT(parent.best_score, parent.alpha) << fen;  // still a fail low
+    }
 }
 
 TEST(Reductions, ByMoveNumberAndDepth) {
