@@ -46,7 +46,7 @@ void empty_entries(const Searcher& s, bool pawn_too) {
     Processor& slot = processors[s.processor_index];
     const std::uint64_t key = eval_hash_key(s.hash_key, s.player);
     slot.eval_hash[key & eval_hash_mask].key = ~key;
-    if (pawn_too) slot.pawn_hash[s.pawn_hash_key & pawn_hash_mask].key = ~s.pawn_hash_key;
+    if (pawn_too) slot.pawn_hash[pawn_hash_index(s.pawn_hash_key)].key = ~s.pawn_hash_key;
 }
 
 double evaluations_per_second(Searcher& s, Warmth warmth, int& sink) {

@@ -20,8 +20,15 @@ inline constexpr int PAWN_HASH_ENTRY_BYTES = 24;
 static_assert(sizeof(PawnHashEntry) <= 32);
 
 // Number of entries - 1, shared by the tables of all slots. Entry counts need not be powers of
-// two: the AND then reaches only some of the entries, but never past the last.
+// two (the sizes come from megabytes over the entry size).
 extern std::uint32_t pawn_hash_mask;
+
+// The entry of a pawn key: its upper half scaled to the entry count. An AND with the count - 1
+// would reach every entry only for powers of two (512 of the 174762 entries of "pht 4").
+[[nodiscard]] inline std::uint32_t pawn_hash_index(std::uint64_t pawn_key) {
+    return static_cast<std::uint32_t>(((pawn_key >> 32) * (std::uint64_t{pawn_hash_mask} + 1)) >>
+                                      32);
+}
 
 // As resize_eval_hash, for the pawn table.
 [[nodiscard]] bool resize_pawn_hash(Processor& slot, std::uint32_t entries);

@@ -100,7 +100,7 @@ void king_fields(const Searcher& s, bool white_attack, bool black_attack, const 
 
 ScorePair eval_pawns(Searcher& s, bool white_attack, bool black_attack, const PawnFiles& files) {
     PawnHashEntry& entry =
-        processors[s.processor_index].pawn_hash[s.pawn_hash_key & pawn_hash_mask];
+        processors[s.processor_index].pawn_hash[pawn_hash_index(s.pawn_hash_key)];
     PawnInfo& info = s.pawn_info;
     if (entry.key == s.pawn_hash_key) {
         info = entry.info;

@@ -1,7 +1,9 @@
 // The evaluation's commands: table sizes directly, "score" and "runeval" through the binary.
 #include "driver/eval_commands.h"
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "control/search_control.h"
 #include "eval/eval_fixture.h"
@@ -57,12 +59,21 @@ TEST_F(TableSizeCommands, RefusedWhileASearchRuns) {
     EXPECT_EQ(pawn_hash_mask, 255u);
 }
 
-TEST_F(TableSizeCommands, EveryIndexOfAnOddSizedTableIsInside) {
-    ASSERT_TRUE(resize_pawn_tables(43690));
-    // The mask 43689 = 0b1010101010101001 never reaches past entry 43689.
-    std::uint64_t highest = 0;
-    for (std::uint64_t k = 0; k < 200000; ++k) highest = std::max(highest, k & pawn_hash_mask);
-    EXPECT_EQ(highest, 43689u);
+TEST_F(TableSizeCommands, PawnKeysReachEveryEntryOfAnOddSizedTable) {
+    for (std::uint32_t entries : {43690u, 174762u, 256u}) {
+        ASSERT_TRUE(resize_pawn_tables(entries));
+        std::vector<bool> hit(entries, false);
+        std::uint32_t distinct = 0;
+        std::mt19937_64 keys(entries);
+        for (std::uint32_t i = 0; i < 30 * entries; ++i) {
+            const std::uint32_t index = pawn_hash_index(keys());
+            ASSERT_LT(index, entries);
+            if (!hit[index]) hit[index] = true, ++distinct;
+        }
+        EXPECT_EQ(distinct, entries);
+        EXPECT_EQ(pawn_hash_index(0), 0u);
+        EXPECT_EQ(pawn_hash_index(~std::uint64_t{0}), entries - 1);
+    }
 }
 
 TEST(ScoreCommand, PrintsTheFullEvaluation) {
