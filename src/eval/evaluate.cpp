@@ -1,5 +1,7 @@
 #include "eval/evaluate.h"
 
+#include <algorithm>
+
 #include "core/move.h"
 #include "eval/eval_hash.h"
 #include "eval/eval_state.h"
@@ -13,6 +15,10 @@ namespace {
 
 constexpr int FULL_PHASE = 62;
 
+int inside_mate_threshold(int score) {
+    return std::clamp(score, -MATE_THRESHOLD, MATE_THRESHOLD);
+}
+
 // Blends the two halves by phase and applies the scale of the side the score favours.
 int blend(const Searcher& s, const EvalState& st) {
     const ScorePair& w = st.pair[WHITE];
@@ -20,7 +26,7 @@ int blend(const Searcher& s, const EvalState& st) {
     const int x = st.phase * (w.mid - b.mid) + (FULL_PHASE - st.phase) * (w.end - b.end);
     const int score = s.player == WHITE ? x / FULL_PHASE : -x / FULL_PHASE;
     const int scale = score > 0 ? st.scale[s.player] : st.scale[s.opponent];
-    return score * scale / 8;
+    return inside_mate_threshold(score * scale / 8);
 }
 
 // The parent's positional part, when the parent exists and its score is trustworthy.
@@ -51,7 +57,7 @@ bool lazy_test(Searcher& s, EvalMode mode, int margin) {
     const bool estimate_only = mode == EvalMode::estimate;
     int correction = 0;
     if (parent_estimate(s, correction)) {
-        const int estimate = e.lazy_score + correction;
+        const int estimate = inside_mate_threshold(e.lazy_score + correction);
         if (estimate_only || outside(estimate, margin, e)) {
             e.eval_score = estimate;
             return stop_lazily(s);

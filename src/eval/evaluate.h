@@ -13,6 +13,10 @@ enum class EvalMode { full = 0, lazy = 1, estimate = 2 };
 // side to move), so children build no estimate from it.
 inline constexpr std::uint16_t EVAL_INEXACT = 1;
 
+// Scores beyond this count as mates, which the transposition table shifts by the distance: a
+// static score is kept at or inside it (two extra queens would otherwise reach 3727).
+inline constexpr int MATE_THRESHOLD = 3000;
+
 // A side's attack on the enemy king counts when it has a queen and more than 9 piece units.
 [[nodiscard]] inline bool king_attack_evaluated(const Searcher& s, int col) {
     return s.piece_count[make_code(QUEEN, col)] > 0 && s.piece_material[col] > 9;

@@ -77,8 +77,10 @@ namespace {
         margin = futility_margin(plies, parent.legal_moves, piece_type[move_piece(m)] == PAWN);
     }
     if (score + margin >= parent.alpha) return false;
-    if (score + margin > parent.best_score) {
-        parent.best_score = score + margin;
+    // Not past the mate threshold: the bound of a static estimate is no mate score.
+    const int bound = std::min(score + margin, MATE_THRESHOLD);
+    if (bound > parent.best_score) {
+        parent.best_score = bound;
         parent.best_move = m;
     }
     return true;

@@ -222,6 +222,18 @@ TEST_F(LazyEval, EstimateNeverTouchesTheEvalHashAndCountsAsLazy) {
     EXPECT_TRUE(eval_hash_empty());
 }
 
+TEST_F(LazyEval, EstimateStaysInsideTheMateThreshold) {
+    descend(D1);
+    window(-30000, 30000);
+    for (int correction : {5800, -5800}) {
+        s_->stack[0].eval_flags = 0;
+        s_->stack[0].lazy_score = correction / 2;
+        s_->stack[0].eval_score = -correction / 2;
+        const int e = evaluate(*s_, EvalMode::estimate);
+        EXPECT_EQ(e, correction > 0 ? MATE_THRESHOLD : -MATE_THRESHOLD);
+    }
+}
+
 TEST_F(LazyEval, AtTheRootThereIsNoParentEstimate) {
     window(-30000, 30000);
     const int e = evaluate(*s_, EvalMode::estimate);
@@ -269,6 +281,25 @@ TEST_F(LazyEval, SecondTestIsWiderAfterAQueenCapture) {
             EXPECT_EQ(got, full);
             EXPECT_EQ(s_->eval_count, 1);
         }
+    }
+}
+
+// Beyond the threshold the table would take a score for a mate and shift it by the distance.
+TEST(Evaluate, StaticScoresStayInsideTheMateThreshold) {
+    const char* fens[] = {
+        "3k4/8/8/8/8/8/QQQ5/QQQ1K3 w - - 0 1",  // six queens, bare king
+        "3k4/8/8/8/8/8/QQQ5/QQQ1K3 b - - 0 1",
+        "qqq1k3/qqq5/8/8/8/8/8/3K4 w - - 0 1",
+        "rnbqkbnr/pppppppp/8/8/8/8/QQQQQQQQ/QNBQKBNQ w - - 0 1",  // two extra queens and more
+        "qnbqkbnq/qqqqqqqq/8/8/8/8/PPPPPPPP/RNBQKBNR b - - 0 1",
+    };
+    for (const char* fen : fens) {
+        eval_test::fresh_tables();
+        const int v = eval_fen(fen);
+        EXPECT_LE(v, MATE_THRESHOLD) << fen;
+        EXPECT_GE(v, -MATE_THRESHOLD) << fen;
+        EXPECT_GE(v < 0 ? -v : v, 2000) << fen;  // still clearly decided
+        EXPECT_EQ(eval_fen(fen), v) << fen;      // the eval hash's answer
     }
 }
 
