@@ -1,5 +1,6 @@
 #include "control/chess_clock.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "control/search_control.h"
@@ -9,8 +10,9 @@ ChessClock chess_clock;
 
 namespace {
 
-// Kept back from the clock for the front end's and the pipe's delays.
-constexpr std::int32_t SAFETY_MARGIN = 1500;
+// Kept back from the clock for the front end's and the pipe's delays: 30 % of it, at most
+// this much, and at least the reserve.
+constexpr std::int64_t SAFETY_MARGIN = 1500;
 constexpr int INCREMENT_MOVES = 35;  // moves the clock is spread over with an increment
 constexpr int SUDDEN_DEATH_MOVES = 40;
 
@@ -26,21 +28,25 @@ std::int32_t to_int32(std::int64_t v) {
     return static_cast<std::int32_t>(v);
 }
 
-// 0.7 and 0.95 of a time, truncated toward zero. In integers, so that the 32-bit build's
+// 0.3 and 0.95 of a time, truncated toward zero. In integers, so that the 32-bit build's
 // extended-precision arithmetic gives the same milliseconds as the 64-bit build; for times
 // that fit 32 bits this is what the double products truncate to.
-std::int64_t short_clock_share(std::int64_t t) {
-    return t * 7 / 10;
+std::int64_t short_clock_margin(std::int64_t t) {
+    return t * 3 / 10;
 }
 
 std::int64_t period_share(std::int64_t t) {
     return t * 19 / 20;
 }
 
-// The time this move may use after the safety margin.
+// The time this move may use after the safety margin. The margin grows with the clock up to
+// its cap, so the usable time has no step (a fixed margin above 1.5 s against 30 % below it
+// left 10 ms at 1.51 s and 1043 ms at 1.49 s), and it never eats into the reserve.
 std::int64_t usable_time(const ChessClock& clock) {
     const std::int64_t T = clock.engine_time;
-    std::int64_t t = T <= SAFETY_MARGIN ? short_clock_share(T) : T - SAFETY_MARGIN;
+    const std::int64_t reserve = std::max<std::int64_t>(clock.time_reserve, 0);
+    const std::int64_t margin = std::max(reserve, std::min(SAFETY_MARGIN, short_clock_margin(T)));
+    std::int64_t t = std::max<std::int64_t>(T - margin, 0);
     if (clock.ponder_phase) t /= 4;
     return t;
 }
@@ -80,8 +86,10 @@ void set_search_time(ChessClock& clock, int hply) {
     }
     const Allocation a = clock_allocation(clock, hply);
     clock.max_time = to_int32(a.limit);
-    // The first search after a set-up finds an empty table and gets twice the time.
-    clock.search_time = to_int32(search_control.first_search ? 2 * a.target : a.target);
+    // The first search after a set-up finds an empty table and gets twice the time; an
+    // increment larger than the hard limit cannot be spent before it is credited.
+    const std::int64_t target = search_control.first_search ? 2 * a.target : a.target;
+    clock.search_time = to_int32(std::min(target, a.limit));
     print_out("[st = %dms, mt = %dms , hply = %d , moves_left %d]\n", clock.search_time,
               clock.max_time, hply, to_int32(a.moves_left));
 }

@@ -5,6 +5,8 @@
 
 inline constexpr std::int32_t NO_FIXED_TIME = 16777216;  // fixed_time when none is set
 inline constexpr std::int32_t NO_DEPTH_LIMIT = 70;       // max_depth when none is set
+// The default of time_reserve: enough for the pipe and a busy scheduler at 1 s + 0.01 s.
+inline constexpr std::int32_t DEFAULT_TIME_RESERVE = 150;
 
 struct ChessClock {
     std::int32_t moves_per_control = 30;  // 0: the whole game
@@ -21,11 +23,14 @@ struct ChessClock {
     bool analysing = false;
     std::uint64_t node_limit = 0;  // nodes after which the search stops; 0: none
     std::int32_t mate_moves = 0;   // stop at a mate in this many moves or fewer; 0: none
+    // The last milliseconds of the clock, never planned with ("time_reserve").
+    std::int32_t time_reserve = DEFAULT_TIME_RESERVE;
 };
 
 extern ChessClock chess_clock;
 
 // The soft target and the hard limit of the move to be searched at game ply hply, from the
-// fixed time, the depth limit or the clock; prints the allocation line. A clock at or below
-// zero gives limits at or below zero: the search then stops after its first poll.
+// fixed time, the depth limit or the clock; prints the allocation line. The soft target is
+// never above the hard limit. A clock at or below the reserve gives limits of zero: the search
+// then stops after its first poll.
 void set_search_time(ChessClock& clock, int hply);

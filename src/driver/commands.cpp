@@ -61,6 +61,7 @@ constexpr CommandRow command_table[] = {
     {"pht", 1, handle_pht},
     {"eht", 1, handle_eht},
     {"resign", 1, handle_resign},
+    {"time_reserve", 1, handle_time_reserve},
     {"mt", 1, handle_mt},
     {"cores", 1, handle_mt},
     {"egbb_path", 1, handle_egbb_path},

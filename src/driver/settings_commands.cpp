@@ -125,6 +125,16 @@ Flow handle_resign(CommandContext& c) {
     return Flow::next;
 }
 
+Flow handle_time_reserve(CommandContext& c) {
+    const std::int32_t ms = c.take_int();
+    if (ms < 0) {
+        print_out("Error (reserve must be 0 ms or more): time_reserve %d\n", ms);
+        return Flow::next;
+    }
+    chess_clock.time_reserve = ms;
+    return Flow::next;
+}
+
 Flow handle_mt(CommandContext& c) {
     std::int32_t n = 0;
     if (!take_number(c, c.words[c.next - 1], n)) return Flow::next;

@@ -28,6 +28,8 @@ Flow handle_ht(CommandContext& c);
 Flow handle_pht(CommandContext& c);
 Flow handle_eht(CommandContext& c);
 Flow handle_resign(CommandContext& c);
+// The milliseconds of the clock the time allocation leaves alone.
+Flow handle_time_reserve(CommandContext& c);
 Flow handle_mt(CommandContext& c);
 Flow handle_egbb_path(CommandContext& c);
 Flow handle_egbb_cache_size(CommandContext& c);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "control/search_control.h"
@@ -32,6 +33,11 @@ ChessClock level(std::int32_t moves, std::int32_t time, std::int32_t increment) 
 
 ChessClock pondering(ChessClock c) {
     c.ponder_phase = true;
+    return c;
+}
+
+ChessClock reserve(ChessClock c, std::int32_t ms) {
+    c.time_reserve = ms;
     return c;
 }
 
@@ -85,13 +91,32 @@ INSTANTIATE_TEST_SUITE_P(
         // The front end's clock has run out: limits at or below zero, never a division by 0.
         AllocationCase{"ZeroClock", level(0, 0, 0), 10, false, 0, 0,
                        "[st = 0ms, mt = 0ms , hply = 10 , moves_left 40]"},
-        AllocationCase{"NegativeClock", level(40, -2000, 0), 0, false, -33, -700,
-                       "[st = -33ms, mt = -700ms , hply = 0 , moves_left 40]"},
+        AllocationCase{"NegativeClock", level(40, -2000, 0), 0, false, 0, 0,
+                       "[st = 0ms, mt = 0ms , hply = 0 , moves_left 40]"},
+        // Around 1.5 s the margin is 30 % of the clock on both sides: no step.
+        AllocationCase{"JustBelowOneAndAHalfSeconds", level(0, 1490, 100), 10, false, 129, 521,
+                       "[st = 129ms, mt = 521ms , hply = 10 , moves_left 35]"},
+        AllocationCase{"JustAboveOneAndAHalfSeconds", level(0, 1510, 100), 10, false, 130, 528,
+                       "[st = 130ms, mt = 528ms , hply = 10 , moves_left 35]"},
+        AllocationCase{"MarginReachesItsCapAtFiveSeconds", level(0, 5000, 100), 10, false, 200,
+                       1750, "[st = 200ms, mt = 1750ms , hply = 10 , moves_left 35]"},
+        // The increment is credited after the move: the target stays at the hard limit.
+        AllocationCase{"IncrementAboveHalfTheTime", level(0, 1000, 1000), 10, false, 350, 350,
+                       "[st = 350ms, mt = 350ms , hply = 10 , moves_left 35]"},
+        AllocationCase{"FirstSearchDoublingStaysBelowTheLimit", level(40, 3000, 0), 76, true, 1575,
+                       1575, "[st = 1575ms, mt = 1575ms , hply = 76 , moves_left 2]"},
+        // Tiny clocks: nothing is planned in the last 150 ms.
+        AllocationCase{"ClockInsideTheReserve", level(0, 120, 10), 10, false, 0, 0,
+                       "[st = 0ms, mt = 0ms , hply = 10 , moves_left 35]"},
+        AllocationCase{"ClockJustAboveTheReserve", level(0, 300, 10), 10, false, 14, 75,
+                       "[st = 14ms, mt = 75ms , hply = 10 , moves_left 35]"},
+        AllocationCase{"NoReserve", reserve(level(0, 120, 10), 0), 10, false, 12, 42,
+                       "[st = 12ms, mt = 42ms , hply = 10 , moves_left 35]"},
         AllocationCase{"NegativePeriodIsTheWholeGame", level(-5, 41500, 0), 0, false, 1000, 10000,
                        "[st = 1000ms, mt = 10000ms , hply = 0 , moves_left 40]"},
-        AllocationCase{"HugeClockDoesNotOverflow", level(2, INT32_MAX, 0), 0, true, 2040108038,
+        AllocationCase{"HugeClockDoesNotOverflow", level(2, INT32_MAX, 0), 0, true, 1610611610,
                        1610611610,
-                       "[st = 2040108038ms, mt = 1610611610ms , hply = 0 , moves_left 2]"},
+                       "[st = 1610611610ms, mt = 1610611610ms , hply = 0 , moves_left 2]"},
         AllocationCase{"FixedTime", fixed(5000, NO_DEPTH_LIMIT), 7, true, 5000, 5000,
                        "[st = 5000ms, mt = 5000ms , hply = 7]"},
         AllocationCase{"FixedDepth", fixed(NO_FIXED_TIME, 6), 7, true, NO_FIXED_TIME, NO_FIXED_TIME,
@@ -99,5 +124,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AllocationCase>& info) {
         return std::string(info.param.name);
     });
+
+// Over every clock from nothing to 20 s, of every kind: the target never above the limit, the
+// limit never into the reserve, and no step in the limit from one millisecond to the next.
+TEST(Allocation, EveryClockKeepsTheReserveAndHasNoStep) {
+    struct Kind {
+        std::int32_t moves, increment;
+        int hply;
+    };
+    const Kind kinds[] = {{0, 0, 10},    {0, 10, 10}, {0, 100, 10},
+                          {0, 3000, 10}, {40, 0, 20}, {40, 0, 78}};
+    ::testing::internal::CaptureStdout();
+    for (const Kind& k : kinds) {
+        for (bool first : {false, true}) {
+            search_control.first_search = first;
+            std::int32_t previous = 0;
+            for (std::int32_t T = -100; T <= 20000; ++T) {
+                ChessClock clock = level(k.moves, T, k.increment);
+                set_search_time(clock, k.hply);
+                ASSERT_LE(clock.search_time, clock.max_time) << T;
+                ASSERT_GE(clock.search_time, 0) << T;
+                ASSERT_LE(clock.max_time, std::max(0, T - DEFAULT_TIME_RESERVE)) << T;
+                if (T > 0) {
+                    ASSERT_LE(clock.max_time - previous, 1) << T;
+                }
+                ASSERT_GE(clock.max_time, previous) << T;
+                previous = clock.max_time;
+            }
+        }
+    }
+    search_control.first_search = 0;
+    (void)::testing::internal::GetCapturedStdout();
+}
 
 }  // namespace

@@ -81,12 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
         TimeLineCase{"DepthAfterFixedTime", "new\nst 5\nsd 6\ngo\n", "[sd = 6 , hply = 0]"},
         // The front end's clock is gone: the engine still answers at once with a legal move.
         TimeLineCase{"NegativeClock", "new\nlevel 0 1 0\ntime -300\ngo\n",
-                     "[st = -104ms, mt = -525ms , hply = 0 , moves_left 40]"},
+                     "[st = 0ms, mt = 0ms , hply = 0 , moves_left 40]"},
         TimeLineCase{"ZeroClock", "new\nlevel 0 1 0\ntime 0\ngo\n",
                      "[st = 0ms, mt = 0ms , hply = 0 , moves_left 40]"},
-        // The increment alone would allow a search, but the hard limit is still none.
+        // The increment is credited only after the move: the target is held to the hard limit.
         TimeLineCase{"ZeroClockWithIncrement", "new\nlevel 0 0 1\ntime 0\ngo\n",
-                     "[st = 2000ms, mt = 0ms , hply = 0 , moves_left 35]"}),
+                     "[st = 0ms, mt = 0ms , hply = 0 , moves_left 35]"}),
     [](const ::testing::TestParamInfo<TimeLineCase>& info) {
         return std::string(info.param.name);
     });
