@@ -91,10 +91,14 @@ done
 k=${#core_list[@]}
 
 # Openings: ECO lines of 8 to 16 plies (theory, not yet decided), shuffled by the seed; each
-# referee gets a file of its own, so that no opening is played by two of them.
+# referee gets a file of its own, so that no opening is played by two of them. The lines that
+# end in mate (two traps) are left out: the SAN text of the same lines shows them.
 pairs=$(((games + 1) / 2))
 all="$out/openings_all.txt"
-/usr/games/pgn-extract -Wuci --notags -w1000 -s /usr/share/pgn-extract/eco.pgn 2>/dev/null |
+eco=/usr/share/pgn-extract/eco.pgn
+paste -d '|' <(/usr/games/pgn-extract --notags -w1000 -s "$eco" 2>/dev/null | grep -v '^$') \
+    <(/usr/games/pgn-extract -Wuci --notags -w1000 -s "$eco" 2>/dev/null | grep -v '^$') |
+    grep -v '#.*|' | cut -d '|' -f2 |
     sed 's/ *\*$//' | awk 'NF >= 8 && NF <= 16' | sort -u |
     awk -v s="$seed" 'BEGIN { srand(s) } { print rand() "\t" $0 }' | sort -n | cut -f2- >"$all"
 total_openings=$(wc -l <"$all")
