@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "bench_registry.h"
 #include "board/fen.h"
@@ -16,6 +17,7 @@
 #include "control/search_control.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
+#include "search/search_stats.h"
 #include "search/transposition.h"
 #include "search_positions.h"
 
@@ -25,6 +27,28 @@ double thread_seconds() {
     timespec ts;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Where the nodes went, in a statistics build.
+void print_search_stats(std::uint64_t nodes, std::uint64_t qnodes) {
+#ifdef TAVORIN_SEARCH_STATS
+    const char* names[] = {"interior nodes",         "table cutoffs",
+                           "null moves tried",       "null move cutoffs",
+                           "iid searches",           "fail highs by a move",
+                           "... on the first move",  "all nodes (no move raised alpha)",
+                           "futility pruned moves",  "extended moves",
+                           "reduced moves",          "reduced moves searched again",
+                           "pv moves searched again"};
+    static_assert(std::size(names) == static_cast<std::size_t>(SearchStat::count));
+    std::printf("quiescence nodes %llu of %llu (%.1f %%)\n",
+                static_cast<unsigned long long>(qnodes), static_cast<unsigned long long>(nodes),
+                100.0 * static_cast<double>(qnodes) / static_cast<double>(nodes));
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        std::printf("%-34s %12llu\n", names[i], static_cast<unsigned long long>(search_stats[i]));
+#else
+    (void)nodes;
+    (void)qnodes;
+#endif
 }
 
 int env_int(const char* name, int fallback) {
@@ -71,7 +95,7 @@ void search_bench() {
     search_control.pv_style = 1;
     const int delta = env_int("TAVORIN_BENCH_DEPTH_DELTA", 0);
     const bool keep_table = env_int("TAVORIN_BENCH_KEEP_TABLE", 0) != 0;
-    std::uint64_t total = 0;
+    std::uint64_t total = 0, qnodes = 0;
     double seconds = 0;
     int n = 0;
     for (const BenchPosition& p : search_positions) {
@@ -83,6 +107,7 @@ void search_bench() {
         const double t = thread_seconds() - t0;
         seconds += t;
         total += r.nodes;
+        qnodes += s.qnodes;
         ++n;
         std::printf("%2d depth %2d nodes %10llu time %7.3f s score %6d\n", n, r.depth,
                     static_cast<unsigned long long>(r.nodes), t, r.score);
@@ -90,6 +115,7 @@ void search_bench() {
     std::printf("positions %d, total nodes %llu, time to depth %.3f s, %.2f M nodes/s\n", n,
                 static_cast<unsigned long long>(total), seconds,
                 static_cast<double>(total) / seconds / 1e6);
+    print_search_stats(total, qnodes);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "search/quiescence.h"
 #include "search/search_hooks.h"
 #include "search/search_stack.h"
+#include "search/search_stats.h"
 #include "search/selectivity.h"
 #include "search/transposition.h"
 
@@ -24,7 +25,11 @@ enum class Step { enter, dispatch, node_end, fail_high_end, split_end, leave, sp
 bool node_start_finishes(Searcher& s, StackEntry& e) {
     if (finished_by_rule(s, e)) return true;
     if (poll_says_stop(s)) return true;
-    if (tt_probe(s)) return true;
+    count_stat(SearchStat::interior_nodes);
+    if (tt_probe(s)) {
+        count_stat(SearchStat::tt_cutoffs);
+        return true;
+    }
     return bitbase_cutoff(s);
 }
 
@@ -114,6 +119,8 @@ Step move_result(Searcher& s, int slot, int v) {
             update_pv(s, m);
         } else {
             e.bound = LOWER;
+            count_stat(SearchStat::fail_highs);
+            if (e.legal_moves == 1) count_stat(SearchStat::first_move_cuts);
             if (move_captured(m) == 0 && move_promote(m) == 0) {
                 history_update(s.player, m, e.depth);
                 killer_update(e, m);
@@ -134,7 +141,12 @@ Step return_to_parent(Searcher& s, int slot) {
         return null_move_fails_high(s, v) ? Step::fail_high_end : Step::dispatch;
     }
     const int v = -s.current_entry->best_score;
-    if (research_child(s, v)) return Step::enter;
+    const bool reduced = s.current_entry->reduction != 0;
+    if (research_child(s, v)) {
+        count_stat(reduced && s.current_entry->reduction == 0 ? SearchStat::reduction_researches
+                                                              : SearchStat::pv_researches);
+        return Step::enter;
+    }
     undo_move(s);
     return move_result(s, slot, v);
 }
@@ -154,6 +166,7 @@ Step store_node(Searcher& s) {
 
 Step end_node(Searcher& s, bool fail_high) {
     StackEntry& e = *s.current_entry;
+    if (!fail_high && e.bound == UPPER) count_stat(SearchStat::all_nodes);
     if (!fail_high && e.legal_moves == 0) {
         e.best_score = s.in_check() ? mated_score(s.ply) : 0;
         e.bound = EXACT;

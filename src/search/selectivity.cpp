@@ -8,6 +8,7 @@
 #include "eval/evaluate.h"
 #include "search/move_picker.h"
 #include "search/node_rules.h"
+#include "search/search_stats.h"
 
 namespace {
 
@@ -177,6 +178,7 @@ bool try_null_move(Searcher& s) {
         e.search_state = IID_PENDING;
         return false;
     }
+    count_stat(SearchStat::null_tried);
     const int beta = e.beta, depth = e.depth, type = e.next_node_type;
     do_null_move(s);
     StackEntry& c = *s.current_entry;
@@ -195,6 +197,7 @@ bool try_null_move(Searcher& s) {
 bool null_move_fails_high(Searcher& s, int v) {
     StackEntry& e = *s.current_entry;
     if (v >= e.beta) {
+        count_stat(SearchStat::null_cutoffs);
         e.best_score = v;
         e.best_move = NO_MOVE;
         e.bound = LOWER;
@@ -217,6 +220,7 @@ void iid_decision(Searcher& s) {
     e.saved_depth = e.depth;
     e.depth = iid_depth(e.depth, pv);
     e.search_state = IID_MOVES;
+    count_stat(SearchStat::iid_searches);
 }
 
 void iid_completion(StackEntry& e, int ply) {
@@ -241,8 +245,13 @@ bool set_up_child(Searcher& s, Move m) {
     StackEntry& parent = s.current_entry[-1];
     const int total_material = s.piece_material[WHITE] + s.piece_material[BLACK];
     child.depth += extension_of(s, parent, child, m, total_material);
-    if (may_prune(s, parent, child, total_material) && futile(s, parent, m)) return false;
+    if (child.depth > parent.depth - 8) count_stat(SearchStat::extensions);
+    if (may_prune(s, parent, child, total_material) && futile(s, parent, m)) {
+        count_stat(SearchStat::futility_pruned);
+        return false;
+    }
     reduce(s, parent, child);
+    if (child.depth < parent.depth - 8) count_stat(SearchStat::reductions);
     return true;
 }
 
