@@ -5,7 +5,8 @@
 # Openings are ECO lines from pgn-extract, each played twice with colours reversed. Prints
 # wins/draws/losses of A, the score, the Elo difference with its 95 % error bar, the faults
 # (time forfeits, crashes, illegal moves, hangs, false claims), and optionally a sequential
-# probability ratio test that stops the match once it crosses a bound. Not part of CI.
+# probability ratio test that stops the match once it crosses a bound. Ctrl-C (or SIGTERM to the
+# script) ends the match with the games played so far and prints their result. Not part of CI.
 #
 #   bash scripts/parallel_match.sh [options]
 #     -a PATH          tavorin binary A (default build-release/tavorin)
@@ -203,7 +204,9 @@ stop_referees() {
         kill "$p" 2>/dev/null
     done
 }
-trap 'stop_referees; exit 130' INT TERM
+# Interrupted, the match ends with the games played so far.
+stopped=""
+trap 'stop_referees; stopped=1' INT TERM
 
 verdict=""
 bound=$(awk 'BEGIN { printf "%.3f", log(0.95 / 0.05) }')
@@ -223,7 +226,7 @@ while :; do
     else
         echo "$(date -u +%H:%M:%S) +$w =$d -$l" >>"$out/progress.txt"
     fi
-    [ "$running" -gt 0 ] || break
+    [ "$running" -gt 0 ] && [ -z "$stopped" ] || break
     sleep 10
 done
 wait 2>/dev/null
