@@ -12,15 +12,8 @@ using book_test::board;
 using book_test::entry;
 using book_test::key_after;
 
-constexpr const char* HEADER = "  Move   Played     +        -        =     Learn  Sortv";
-
-// e2-e4 is the book's move at the start; c7-c5 its reply.
-std::string small_book() {
-    Searcher& s = board();
-    return book_test::bytes_of(book_test::image(
-        {entry(key_after(s, {"e4"}), 6, 2, 2), entry(key_after(s, {"d4"}), 0, 3, 0)},
-        {entry(key_after(s, {"e4", "c5"}), 1, 0, 0)}));
-}
+constexpr const char* HEADER = book_test::TABLE_HEADER;
+using book_test::small_book;
 
 // The depth of a thinking line ("10 35 120 45678  e2-e4 ..."), or 0.
 int depth_of(const std::string& line) {

@@ -13,14 +13,8 @@ using book_test::key_after;
 using transcript::conversation_is;
 using transcript::Lines;
 
-constexpr const char* HEADER = "  Move   Played     +        -        =     Learn  Sortv";
-
-std::string small_book() {
-    Searcher& s = board();
-    return book_test::bytes_of(book_test::image(
-        {entry(key_after(s, {"e4"}), 6, 2, 2), entry(key_after(s, {"d4"}), 0, 3, 0)},
-        {entry(key_after(s, {"e4", "c5"}), 1, 0, 0)}));
-}
+constexpr const char* HEADER = book_test::TABLE_HEADER;
+using book_test::small_book;
 
 Lines talk_in(engine_run::EngineDir& dir, const std::string& input) {
     dir.write("tavorin.ini", transcript::QUICK_INI);

@@ -120,4 +120,16 @@ inline bool file_exists(const std::filesystem::path& p) {
     return std::filesystem::exists(p);
 }
 
+// The column titles above the book's table of moves.
+inline constexpr const char* TABLE_HEADER =
+    "  Move   Played     +        -        =     Learn  Sortv";
+
+// A small book: e2-e4 is its move at the start (d2-d4 never won), c7-c5 its reply.
+inline std::string small_book() {
+    Searcher& s = board();
+    return bytes_of(
+        image({entry(key_after(s, {"e4"}), 6, 2, 2), entry(key_after(s, {"d4"}), 0, 3, 0)},
+              {entry(key_after(s, {"e4", "c5"}), 1, 0, 0)}));
+}
+
 }  // namespace book_test
