@@ -16,10 +16,15 @@
 #     -xboard CMD      engine B is this xboard engine (e.g. /usr/games/fairymax)
 #     -ini-a FILE      tavorin.ini for A (default the repository's; the log and book are
 #     -ini-b FILE      turned off in the copy), and for B when it is tavorin
+#     -book FILE       both tavorin engines play from this book (book.dat) after the opening;
+#                      without it the book is off
 #     -ia LINE, -ib LINE   extra commands sent to A / B after the handshake, repeatable
 #     -n GAMES         games in all (default 200; rounded up to pairs)
 #     -base S, -inc S  clock (default 10 s + 0.1 s)
-#     -cores LIST      cores, one game at a time on each (default 6-10; "6-10" or "6,7,9")
+#     -cores LIST      cores, one game at a time on each (default 6-10; "6-10" or "6,7,9");
+#                      groups of cores joined by "/" run one game at a time on each group,
+#                      for engines with several threads (e.g. "0-4/5-9": two games at once,
+#                      five cores each)
 #     -sprt E0 E1      stop when the SPRT of elo0 E0 against elo1 E1 (alpha = beta = 0.05)
 #                      crosses a bound
 #     -seed N          which openings (default 1)
@@ -33,7 +38,7 @@ set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 a="$root/build-release/tavorin" b="" uci="" xboard="" ini_a="$root/tavorin.ini" ini_b=""
-games=200 base=10 inc=0.1 cores=6-10 sprt="" seed=1 out="" referee=""
+games=200 base=10 inc=0.1 cores=6-10 sprt="" seed=1 out="" referee="" book=""
 init_a=() init_b=() uci_opts=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -44,6 +49,7 @@ while [ $# -gt 0 ]; do
     -xboard) xboard="$2"; shift ;;
     -ini-a) ini_a="$2"; shift ;;
     -ini-b) ini_b="$2"; shift ;;
+    -book) book="$2"; shift ;;
     -ia) init_a+=("$2"); shift ;;
     -ib) init_b+=("$2"); shift ;;
     -n) games="$2"; shift ;;
@@ -75,13 +81,22 @@ fi
 a="$(abspath "$a")"
 [ -x "$a" ] || { echo "parallel_match.sh: no engine $a" >&2; exit 2; }
 [ -n "$b" ] && b="$(abspath "$b")"
+if [ -n "$book" ]; then
+    [ -f "$book" ] || { echo "parallel_match.sh: no book $book" >&2; exit 2; }
+    book="$(abspath "$book")"
+fi
 [ -n "$out" ] || out="$root/build-match/$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 
-# The core list as single numbers.
+# The core list as single numbers, or as the groups that "/" separates.
 core_list=()
-IFS=',' read -ra parts <<<"$cores"
+if [[ "$cores" == */* ]]; then
+    IFS='/' read -ra core_list <<<"$cores"
+    parts=()
+else
+    IFS=',' read -ra parts <<<"$cores"
+fi
 for p in "${parts[@]}"; do
     if [[ "$p" == *-* ]]; then
         for ((c = ${p%-*}; c <= ${p#*-}; ++c)); do core_list+=("$c"); done
@@ -104,12 +119,17 @@ paste -d '|' <(/usr/games/pgn-extract --notags -w1000 -s "$eco" 2>/dev/null | gr
     awk -v s="$seed" 'BEGIN { srand(s) } { print rand() "\t" $0 }' | sort -n | cut -f2- >"$all"
 total_openings=$(wc -l <"$all")
 
-# engine_dir NAME BINARY INI: a working directory with the settings (log and book off) and the
-# bitbase library that stands beside the binary.
+# engine_dir NAME BINARY INI: a working directory with the settings (log off, and the book off
+# unless -book gives one) and the bitbase library that stands beside the binary.
 engine_dir() {
     local d="$out/engines/$1"
     mkdir -p "$d/log"
-    sed -e 's/^log on/log off/' -e 's/^book on/book off/' "$3" >"$d/tavorin.ini"
+    if [ -n "$book" ]; then
+        sed -e 's/^log on/log off/' -e 's/^book off/book on/' "$3" >"$d/tavorin.ini"
+        cp "$book" "$d/book.dat"
+    else
+        sed -e 's/^log on/log off/' -e 's/^book on/book off/' "$3" >"$d/tavorin.ini"
+    fi
     [ -d "$(dirname "$2")/egbb" ] && ln -sfn "$(dirname "$2")/egbb" "$d/egbb"
     echo "$d"
 }
@@ -129,6 +149,7 @@ echo "    $games games at $base s + $inc s on cores ${core_list[*]}, output in $
     echo "A $a"
     echo "B $b_command"
     echo "clock $base + $inc, games $games, cores ${core_list[*]}, seed $seed, sprt ${sprt:-none}"
+    echo "book ${book:-off}"
     date -u
 } >"$out/setup.txt"
 
