@@ -1,5 +1,7 @@
 #include "parallel/idle_wait.h"
 
+#include <sched.h>
+
 #include <mutex>
 
 #include "parallel/processor.h"
@@ -14,6 +16,9 @@ namespace {
 
 constexpr long NAP_NS = 1000000;  // a sleeper looks at its state at least once a millisecond
 constexpr int PAUSES_PER_LOOK = 64;
+// About every 30 microseconds a spinning slot lets the scheduler run whoever waits: on a busy
+// machine a helper that holds a split's last move may wait for this very core.
+constexpr int LOOKS_PER_YIELD = 16;
 
 inline void cpu_pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -28,10 +33,33 @@ void nap(Processor& p, std::uint32_t from) {
     p.sleeping.store(0, std::memory_order_relaxed);
 }
 
-// Counted in idle_count for as long as the slot stays IDLE. It spins with a pause, so a split
-// finds it within a fraction of a microsecond, then sleeps until the splitting thread wakes
-// it. The main thread's slot also watches the clock meanwhile: nobody else does, and a
-// search whose helpers run long must still stop at its time.
+// The main thread's slot watches the clock while it has nothing to search: nobody else does,
+// and a search whose helpers run long must still stop at its time.
+void watch_clock(int slot, std::uint64_t now, std::uint64_t& next_look) {
+    if (slot != 0 || now < next_look) return;
+    if (search_hooks.watch_clock != nullptr) search_hooks.watch_clock();
+    next_look = now + NAP_NS;
+}
+
+// Sleeps while the slot is DOZING, looking at least once a nap whether a split wants helpers;
+// the first dozer to see it spins again.
+void doze(Processor& p, int slot, std::uint64_t& next_clock_look) {
+    while (p.get_state() == DOZING) {
+        nap(p, DOZING);
+        watch_clock(slot, monotonic_ns(), next_clock_look);
+        if (helpers_wanted.load(std::memory_order_relaxed) &&
+            helpers_wanted.exchange(false, std::memory_order_relaxed)) {
+            std::uint32_t expected = DOZING;
+            p.state.compare_exchange_strong(expected, IDLE, std::memory_order_acq_rel);
+        }
+    }
+    std::lock_guard<SpinLock> guard(pool_lock);
+    dozing_count.fetch_sub(1, std::memory_order_relaxed);
+}
+
+// Spins with a pause while the slot stays IDLE, counted in idle_count, so a split finds it
+// within a fraction of a microsecond; once the spin runs out it dozes, out of the splits' way,
+// until the splitting thread, a split that wants helpers or the end of the search wakes it.
 void wait_while_idle(Processor& p, int slot) {
     {
         std::lock_guard<SpinLock> guard(pool_lock);
@@ -40,23 +68,35 @@ void wait_while_idle(Processor& p, int slot) {
     const std::uint64_t t0 = monotonic_ns();
     const std::uint64_t spin_until = t0 + idle_spin_ns.load(std::memory_order_relaxed);
     std::uint64_t next_clock_look = t0;
+    bool spun_out = false;
     for (int n = 1; p.get_state() == IDLE; ++n) {
         if (n % PAUSES_PER_LOOK != 0) {
             cpu_pause();
             continue;
         }
+        // A thread of this search (or another program's) that waits for a core gets it.
+        if (n % (PAUSES_PER_LOOK * LOOKS_PER_YIELD) == 0) sched_yield();
         const std::uint64_t now = monotonic_ns();
-        if (slot == 0 && now >= next_clock_look) {
-            if (search_hooks.watch_clock != nullptr) search_hooks.watch_clock();
-            next_clock_look = now + NAP_NS;
+        watch_clock(slot, now, next_clock_look);
+        if (now >= spin_until) {
+            spun_out = true;
+            break;
         }
-        if (now >= spin_until) nap(p, IDLE);
     }
+    bool dozes = false;
+    {
+        // Splits attach only IDLE slots, under the lock: the slot leaves IDLE under it too.
+        std::lock_guard<SpinLock> guard(pool_lock);
+        idle_count.fetch_sub(1, std::memory_order_relaxed);
+        std::uint32_t expected = IDLE;
+        dozes = spun_out &&
+                p.state.compare_exchange_strong(expected, DOZING, std::memory_order_acq_rel);
+        if (dozes) dozing_count.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (dozes) doze(p, slot, next_clock_look);
     const std::uint64_t idle = monotonic_ns() - t0;
     slot_times[slot].idle_ns.fetch_add(idle, std::memory_order_relaxed);
     SPLIT_STAT(count_idle_period(slot, idle, search_control.search_depth);)
-    std::lock_guard<SpinLock> guard(pool_lock);
-    idle_count.fetch_sub(1, std::memory_order_relaxed);
 }
 
 }  // namespace

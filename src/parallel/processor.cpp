@@ -17,6 +17,8 @@ Processor processors[MAX_SLOTS];
 // test and every idle wait stay out of it.
 alignas(64) SpinLock pool_lock;
 alignas(64) std::atomic<int> idle_count{0};
+std::atomic<int> dozing_count{0};
+alignas(64) std::atomic<bool> helpers_wanted{false};
 alignas(64) int n_processors = 1;
 std::atomic<std::uint64_t> idle_spin_ns{0};
 
@@ -87,9 +89,8 @@ void wake_helpers() {
     idle_spin_ns.store(
         n_processors <= usable_cores() ? SPIN_WITH_OWN_CORES_NS : SPIN_WITH_SHARED_CORES_NS,
         std::memory_order_relaxed);
+    helpers_wanted.store(false, std::memory_order_relaxed);
     for (int i = 1; i < n_processors; ++i) processors[i].set_state(IDLE);
-    // The slots are woken, not polled: they count themselves in within microseconds.
-    while (idle_count.load(std::memory_order_relaxed) < n_processors - 1) std::this_thread::yield();
 }
 
 void park_helpers() {

@@ -16,7 +16,10 @@ enum : std::uint32_t {
     IDLE = 2,
     WORKING = 3,
     STOPPED = 4,
-    HANDED_BACK = 5
+    HANDED_BACK = 5,
+    // Idle, but asleep while a search runs: splits pass it by, as a sleeper can take
+    // milliseconds to wake (more on a virtual machine), and the split would wait for it.
+    DOZING = 6
 };
 
 // A cache line per slot: the state word is polled by its own idle thread and written by
@@ -47,13 +50,17 @@ extern Processor processors[MAX_SLOTS];
 // Slots in use (slot i when i < n_processors); changed only between searches by the main
 // thread, read by every thread during a search.
 extern int n_processors;
-// Slot threads spinning in IDLE. Changed under pool_lock; the split test and the driver read
-// it without the lock, so it only has to be seen eventually (relaxed).
+// Slot threads spinning in IDLE, and those DOZING. Changed under pool_lock; the split test and
+// the driver read them without the lock, so they only have to be seen eventually (relaxed).
 extern std::atomic<int> idle_count;
+extern std::atomic<int> dozing_count;
+// Set by a split that found no idle slot while some dozed: the next dozer to look (within a
+// nap) spins again, ready for the next split.
+extern std::atomic<bool> helpers_wanted;
 // Guards idle_count, the pool's in_use flags, attaching and releasing helpers and the
 // hand-over of Searchers between slots. Taken before any Searcher's own lock.
 extern SpinLock pool_lock;
-// How long an idle slot spins before it sleeps, set at each search's start: long while every
+// How long an idle slot spins before it dozes, set at each search's start: long while every
 // thread has a core of its own, short when threads outnumber the cores and a spinning slot
 // would take the time of one that works.
 extern std::atomic<std::uint64_t> idle_spin_ns;
@@ -73,7 +80,7 @@ void set_thread_count(int n);
 // gives the tables back. Only between searches.
 void stop_slot_thread(int slot);
 
-// Around a search: wake_helpers sets the worker slots spinning, ready for split points, and
-// returns when every one of them counts itself idle; park_helpers lets them sleep again.
+// Around a search: wake_helpers sets the worker slots spinning, ready for split points (it does
+// not wait for them: a split takes those already awake); park_helpers lets them sleep again.
 void wake_helpers();
 void park_helpers();

@@ -159,6 +159,14 @@ void merge(Searcher& h) {
     m.helper_count -= 1;
 }
 
+// No slot spins: one that dozes is asked to, for a later split (the flag is only written when
+// it changes, as every split test reads it).
+void want_helpers() {
+    if (dozing_count.load(std::memory_order_relaxed) > 0 &&
+        !helpers_wanted.load(std::memory_order_relaxed))
+        helpers_wanted.store(true, std::memory_order_relaxed);
+}
+
 }  // namespace
 
 void join_split(Searcher& h) {
@@ -181,7 +189,10 @@ void join_split(Searcher& h) {
 }
 
 bool split_decision(Searcher& s, int slot) {
-    if (idle_count.load(std::memory_order_relaxed) <= 0) return false;
+    if (idle_count.load(std::memory_order_relaxed) <= 0) {
+        want_helpers();
+        return false;
+    }
     if (s.stop_requested.load(std::memory_order_relaxed) != 0) return false;
     // A helper's split node hands out its master's moves and is never split again; the root
     // Searcher's own first node (a root move's reply) may be: that is where most of the work

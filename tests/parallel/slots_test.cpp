@@ -31,10 +31,13 @@ class Slots : public ::testing::Test {
         EXPECT_EQ(n_processors, in_use);
     }
 
-    // What the driver does around a search: wake the workers and wait for all to spin.
+    // Idle workers spin, then doze once the spin runs out: both count them in.
+    static int counted_in() { return idle_count.load() + dozing_count.load(); }
+
+    // What the driver does around a search: wake the workers and wait for all to count in.
     static bool all_idle_within(std::chrono::milliseconds limit) {
         const auto until = std::chrono::steady_clock::now() + limit;
-        while (idle_count.load() != n_processors - 1) {
+        while (counted_in() != n_processors - 1) {
             if (std::chrono::steady_clock::now() > until) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -68,9 +71,9 @@ TEST_F(Slots, WorkersCountThemselvesIdleUntilParkedAgain) {
         EXPECT_TRUE(all_idle_within(std::chrono::seconds(20)));
         for (int i = 1; i < n_processors; ++i) processors[i].set_state(PARKED);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (idle_count.load() != 0 && std::chrono::steady_clock::now() < until)
+        while (counted_in() != 0 && std::chrono::steady_clock::now() < until)
             std::this_thread::yield();
-        EXPECT_EQ(idle_count.load(), 0);
+        EXPECT_EQ(counted_in(), 0);
     }
     set_thread_count(1);
     expect_states(1);
@@ -81,7 +84,29 @@ TEST_F(Slots, AStoppedIdleWorkerEndsAndLeavesTheCountClean) {
     for (int i = 1; i < n_processors; ++i) processors[i].set_state(IDLE);
     ASSERT_TRUE(all_idle_within(std::chrono::seconds(20)));
     set_thread_count(1);
-    EXPECT_EQ(idle_count.load(), 0);
+    EXPECT_EQ(counted_in(), 0);
+    expect_states(1);
+}
+
+// Workers whose spin has run out doze; a split that finds none spinning gets one back.
+TEST_F(Slots, DozingWorkersSpinAgainWhenHelpersAreWanted) {
+    set_thread_count(3);
+    idle_spin_ns.store(0);
+    for (int i = 1; i < n_processors; ++i) processors[i].set_state(IDLE);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (dozing_count.load() != 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(dozing_count.load(), 2);
+    idle_spin_ns.store(60'000'000'000ULL);  // the next one to spin stays spinning
+    helpers_wanted.store(true);
+    while (idle_count.load() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(idle_count.load(), 1);
+    EXPECT_FALSE(helpers_wanted.load());
+    for (int i = 1; i < n_processors; ++i) processors[i].set_state(PARKED);
+    while (counted_in() != 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    EXPECT_EQ(counted_in(), 0);
+    set_thread_count(1);
     expect_states(1);
 }
 

@@ -65,6 +65,8 @@ class Split : public ::testing::Test {
         }
         for (int i = 1; i < POOL_SIZE; ++i) searcher_pool[i].in_use = 0;
         idle_count.store(0);
+        dozing_count.store(0);
+        helpers_wanted.store(false);
         n_processors = 1;
         set_thread_count(test_threads::forced());
     }
@@ -116,6 +118,26 @@ TEST_F(Split, NothingIdleOrOwnStartNodeOrLateStageMeansNoSplit) {
     EXPECT_EQ(r.helper_count, 0);
     EXPECT_EQ(free_pool_searchers(), POOL_SIZE - 1);
     for (int i = 1; i < 4; ++i) EXPECT_EQ(processors[i].get_state(), IDLE);
+}
+
+// A dozing slot may take milliseconds to wake: a split takes only the spinning ones, and with
+// none spinning asks a dozer to spin for the next split.
+TEST_F(Split, DozingSlotsArePassedByAndAskedToSpin) {
+    Searcher& r = root_searcher();
+    idle_slots(4);
+    processors[2].set_state(DOZING);
+    processors[3].set_state(DOZING);
+    idle_count.store(1);
+    dozing_count.store(2);
+    ASSERT_TRUE(split_and_join(r, 0));
+    EXPECT_EQ(r.helper_count, 2);  // slot 1 and the splitting slot's own copy
+    EXPECT_EQ(r.helpers[2], nullptr);
+    EXPECT_EQ(r.helpers[3], nullptr);
+    EXPECT_EQ(processors[2].get_state(), DOZING);
+    EXPECT_FALSE(helpers_wanted.load());
+    idle_count.store(0);
+    EXPECT_FALSE(split_decision(r, 0));
+    EXPECT_TRUE(helpers_wanted.load());
 }
 
 // The root Searcher's run starts at a root move's reply, which holds most of that move's work.
