@@ -24,7 +24,7 @@
 #     -cores LIST      cores, one game at a time on each (default 6-10; "6-10" or "6,7,9");
 #                      groups of cores joined by "/" run one game at a time on each group,
 #                      for engines with several threads (e.g. "0-4/5-9": two games at once,
-#                      five cores each)
+#                      five cores each; "0-3/": one game at a time on cores 0 to 3)
 #     -sprt E0 E1      stop when the SPRT of elo0 E0 against elo1 E1 (alpha = beta = 0.05)
 #                      crosses a bound
 #     -seed N          which openings (default 1)
