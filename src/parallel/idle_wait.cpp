@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "parallel/processor.h"
@@ -19,6 +20,12 @@ constexpr int PAUSES_PER_LOOK = 64;
 // About every 30 microseconds a spinning slot lets the scheduler run whoever waits: on a busy
 // machine a helper that holds a split's last move may wait for this very core.
 constexpr int LOOKS_PER_YIELD = 16;
+// A dozer that a split asked for spins at least this long: on shared cores it yields to the
+// splitting thread meanwhile, and must still be there when the next split comes.
+constexpr std::uint64_t ASKED_SPIN_NS = 1000000;
+
+// Set by doze when a split's request woke this slot's thread; read by its next spin.
+thread_local bool asked_to_spin = false;
 
 inline void cpu_pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -50,7 +57,8 @@ void doze(Processor& p, int slot, std::uint64_t& next_clock_look) {
         if (helpers_wanted.load(std::memory_order_relaxed) &&
             helpers_wanted.exchange(false, std::memory_order_relaxed)) {
             std::uint32_t expected = DOZING;
-            p.state.compare_exchange_strong(expected, IDLE, std::memory_order_acq_rel);
+            asked_to_spin =
+                p.state.compare_exchange_strong(expected, IDLE, std::memory_order_acq_rel);
         }
     }
     std::lock_guard<SpinLock> guard(pool_lock);
@@ -66,7 +74,10 @@ void wait_while_idle(Processor& p, int slot) {
         idle_count.fetch_add(1, std::memory_order_relaxed);
     }
     const std::uint64_t t0 = monotonic_ns();
-    const std::uint64_t spin_until = t0 + idle_spin_ns.load(std::memory_order_relaxed);
+    std::uint64_t spin = idle_spin_ns.load(std::memory_order_relaxed);
+    if (asked_to_spin) spin = std::max(spin, ASKED_SPIN_NS);
+    asked_to_spin = false;
+    const std::uint64_t spin_until = t0 + spin;
     std::uint64_t next_clock_look = t0;
     bool spun_out = false;
     for (int n = 1; p.get_state() == IDLE; ++n) {
