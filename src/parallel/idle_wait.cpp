@@ -9,9 +9,6 @@
 #include "parallel/slot_times.h"
 #include "parallel/split_stats.h"
 #include "search/search_hooks.h"
-#ifdef TAVORIN_SPLIT_STATS
-#include "control/search_control.h"
-#endif
 
 namespace {
 
@@ -107,7 +104,7 @@ void wait_while_idle(Processor& p, int slot) {
     if (dozes) doze(p, slot, next_clock_look);
     const std::uint64_t idle = monotonic_ns() - t0;
     slot_times[slot].idle_ns.fetch_add(idle, std::memory_order_relaxed);
-    SPLIT_STAT(count_idle_period(slot, idle, search_control.search_depth);)
+    SPLIT_STAT(count_idle_period(slot, idle);)
 }
 
 }  // namespace

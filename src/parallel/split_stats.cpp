@@ -1,5 +1,6 @@
 #include "parallel/split_stats.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -7,22 +8,51 @@
 
 SplitStats split_stats[MAX_SLOTS];
 
+namespace {
+
+std::uint64_t root_move_ns[ROOT_MOVE_BUCKETS];  // the main thread's alone
+
+}  // namespace
+
 #ifdef TAVORIN_SPLIT_STATS
+namespace {
+
+std::atomic<int> root_iteration{0};
+std::atomic<int> root_move_bucket{0};
+
+[[nodiscard]] int root_bucket(int index) {
+    return index < ROOT_MOVE_BUCKETS ? index : ROOT_MOVE_BUCKETS - 1;
+}
+
+}  // namespace
+
 std::uint64_t stats_now_ns() {
     return monotonic_ns();
 }
 
-void count_idle_period(int slot, std::uint64_t ns, int iteration) {
-    split_stats[slot].idle_ns_by_iteration[iteration & 31] += ns;
+void note_root_move(int iteration, int index) {
+    root_iteration.store(iteration, std::memory_order_relaxed);
+    root_move_bucket.store(root_bucket(index), std::memory_order_relaxed);
+}
+
+void note_root_move_done(int index, std::uint64_t ns) {
+    root_move_ns[root_bucket(index)] += ns;
+}
+
+void count_idle_period(int slot, std::uint64_t ns) {
+    SplitStats& st = split_stats[slot];
+    st.idle_ns_by_iteration[root_iteration.load(std::memory_order_relaxed) & 31] += ns;
+    st.idle_ns_by_root_move[root_move_bucket.load(std::memory_order_relaxed)] += ns;
     int b = 0;
     for (std::uint64_t limit = 1000; ns >= limit && b < IDLE_BUCKETS - 1; limit *= 10) ++b;
-    split_stats[slot].idle_periods[b] += 1;
-    split_stats[slot].idle_period_ns[b] += ns;
+    st.idle_periods[b] += 1;
+    st.idle_period_ns[b] += ns;
 }
 #endif
 
 void clear_split_stats() {
     std::memset(static_cast<void*>(split_stats), 0, sizeof split_stats);
+    for (std::uint64_t& ns : root_move_ns) ns = 0;
 }
 
 namespace {
@@ -46,12 +76,30 @@ SplitStats sum_stats() {
             t.idle_period_ns[i] += s.idle_period_ns[i];
         }
         for (int i = 0; i < 32; ++i) t.idle_ns_by_iteration[i] += s.idle_ns_by_iteration[i];
+        for (int i = 0; i < ROOT_MOVE_BUCKETS; ++i)
+            t.idle_ns_by_root_move[i] += s.idle_ns_by_root_move[i];
     }
     return t;
 }
 
 double share(std::uint64_t ns, double thread_ns) {
     return 100.0 * static_cast<double>(ns) / thread_ns;
+}
+
+// The later root moves are null-window searches that mostly fail low: if the idle time lies
+// there more than their share of the clock, the tree below them gives the helpers too little.
+void print_root_move_shares(const SplitStats& t, std::uint64_t idle_ns) {
+    std::uint64_t wall_ns = 0;
+    for (std::uint64_t ns : root_move_ns) wall_ns += ns;
+    std::printf("\n  root moves (first, second, the rest), share of the wall time:");
+    for (std::uint64_t ns : root_move_ns)
+        std::printf(" %.0f%%",
+                    wall_ns ? 100.0 * static_cast<double>(ns) / static_cast<double>(wall_ns) : 0.0);
+    std::printf(", of the idle time:");
+    for (std::uint64_t ns : t.idle_ns_by_root_move)
+        std::printf(" %.0f%%",
+                    idle_ns ? 100.0 * static_cast<double>(ns) / static_cast<double>(idle_ns) : 0.0);
+    std::printf("\n");
 }
 
 }  // namespace
@@ -114,5 +162,5 @@ void print_split_stats(double wall_seconds, int threads) {
             std::printf(" %d:%.0f%%", i,
                         100.0 * static_cast<double>(t.idle_ns_by_iteration[i]) /
                             static_cast<double>(idle_ns));
-    std::printf("\n");
+    print_root_move_shares(t, idle_ns);
 }

@@ -17,6 +17,7 @@ inline constexpr bool SPLIT_STATS = false;
 inline constexpr int RUN_NODE_BUCKETS = 8;  // < 4, < 16, < 64, ... (powers of 4), more
 inline constexpr int SPLIT_DEPTH_BUCKETS = 16;
 inline constexpr int IDLE_BUCKETS = 6;
+inline constexpr int ROOT_MOVE_BUCKETS = 3;  // an iteration's first root move, its second, the rest
 
 struct alignas(64) SplitStats {
     std::uint64_t told_working_ns;  // written by the splitting thread before the state word
@@ -35,6 +36,7 @@ struct alignas(64) SplitStats {
     std::uint64_t idle_periods[IDLE_BUCKETS];  // idle spells by length: < 1 µs, < 10 µs, ...
     std::uint64_t idle_period_ns[IDLE_BUCKETS];
     std::uint64_t idle_ns_by_iteration[32];
+    std::uint64_t idle_ns_by_root_move[ROOT_MOVE_BUCKETS];
 };
 
 extern SplitStats split_stats[MAX_SLOTS];
@@ -45,7 +47,11 @@ void print_split_stats(double wall_seconds, int threads);
 
 #ifdef TAVORIN_SPLIT_STATS
 [[nodiscard]] std::uint64_t stats_now_ns();
-void count_idle_period(int slot, std::uint64_t ns, int iteration);
+// Idle time is sorted by where the root search stands, which the main thread notes at every
+// root move, with the wall time each root move took.
+void count_idle_period(int slot, std::uint64_t ns);
+void note_root_move(int iteration, int index);
+void note_root_move_done(int index, std::uint64_t ns);
 #define SPLIT_STAT(...) __VA_ARGS__
 #else
 #define SPLIT_STAT(...)

@@ -3,6 +3,7 @@
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
+#include "parallel/split_stats.h"
 #include "search/search.h"
 #include "search/search_hooks.h"
 #include "search/search_stack.h"
@@ -103,11 +104,13 @@ void search_root(Searcher& s, int first, bool report) {
         r.current_move = m;
         r.legal_moves += 1;
         const std::uint64_t before = s.nodes;
+        SPLIT_STAT(note_root_move(r.depth / 8, i); const std::uint64_t move_start = stats_now_ns();)
         do_move(s, m);
         int v = 0;
         if (!search_root_move(s, i, first, v)) return;
         undo_move(s);
         root_node_counts[i] = s.nodes - before;
+        SPLIT_STAT(note_root_move_done(i, stats_now_ns() - move_start);)
         if (i > first && v <= r.alpha) continue;
         ended = take_new_best(s, r, m, v, report);
     }
