@@ -22,6 +22,7 @@
 #include "board/make_move.h"
 #include "board/notation.h"
 #include "board/tables.h"
+#include "draw_claims.h"
 #include "driver/adjudicate.h"
 #include "engine_process.h"
 #include "eval/pst.h"
@@ -341,7 +342,13 @@ class Match {
                 lose(g, e, white, "resigned");
                 return false;
             case Reply::claimed:
-                // Every true result is seen by the referee first, after the move that made it.
+                if (starts_with(word, "1/2-1/2") && is_dead_bishop_position(board_)) {
+                    g.result = "1/2-1/2";
+                    g.reason = "insufficient material";
+                    return false;
+                }
+                // Every other true result is seen by the referee first, after the move that
+                // made it.
                 ++faults_[e].false_claims;
                 std::fprintf(stderr, "referee: engine %s claimed \"%s\" in a game still on\n",
                              p.label.c_str(), word.c_str());
