@@ -51,8 +51,10 @@ run_build() {
 run_build release -DCMAKE_BUILD_TYPE=Release
 run_build asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
     -DTAVORIN_SANITIZE=ON -DTAVORIN_BENCH=OFF
+# The i386 build is there for its tests and is never packaged: it skips link-time optimisation,
+# which costs about 15 % of its build on two cores.
 run_build i386 -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386.cmake" \
-    -DTAVORIN_GTEST_SOURCE=/usr/src/googletest -DTAVORIN_BENCH=OFF
+    -DTAVORIN_GTEST_SOURCE=/usr/src/googletest -DTAVORIN_BENCH=OFF -DTAVORIN_LTO=OFF
 run_build tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
     -DTAVORIN_TSAN=ON -DTAVORIN_BENCH=OFF
 
