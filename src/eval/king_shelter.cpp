@@ -4,12 +4,9 @@
 
 #include "board/tables.h"
 #include "eval/pawns.h"
+#include "eval/weights.h"
 
 namespace {
-
-constexpr std::array<int, 8> exposure_by_rank = {0, 1, 2, 3, 3, 3, 3, 3};  // own-side rank
-constexpr std::array<int, 8> exposure_by_file = {2, 1, 3, 4, 4, 2, 0, 1};
-constexpr std::array<int, 8> exposure_by_missing = {0, 1, 4, 6, 4, 6, 7, 7};
 
 constexpr Bitboard FILE_A_BITS = 0x0101010101010101ULL;
 constexpr Bitboard FILE_H_BITS = FILE_A_BITS << 7;
@@ -26,7 +23,7 @@ struct Shelter {
 };
 
 // Own pawns on the three files nearest the corner, looked up at their own ranks 2 to 4.
-Shelter shelter_of(const Searcher& s, int col, int king_file) {
+Shelter shelter_of(const Searcher& s, int col, int king_file, const EvalWeights& w) {
     Shelter sh;
     if (king_file == 3 || king_file == 4) return sh;
     const bool queen_side = king_file <= 2;
@@ -38,7 +35,7 @@ Shelter shelter_of(const Searcher& s, int col, int king_file) {
         return s.board[relative_square(col, file, rank)] == own;
     };
     // Points for a pawn on the own second, third or fourth rank, the first found counting.
-    auto file_points = [&](int file, std::array<int, 3> points, int missing_bit) {
+    auto file_points = [&](int file, const std::array<int, 3>& points, int missing_bit) {
         for (int r = 1; r <= 3; ++r) {
             if (pawn_at(file, r)) {
                 sh.count += points[r - 1];
@@ -47,15 +44,16 @@ Shelter shelter_of(const Searcher& s, int col, int king_file) {
         }
         sh.missing |= missing_bit;
     };
-    file_points(inner, {2, 1, 1}, 1);
-    file_points(middle, {4, 2, 1}, 2);
-    file_points(outer, {3, 2, 1}, 4);
-    if (!pawn_at(middle, 1)) sh.count -= pawn_at(inner, 1) ? 1 : pawn_at(inner, 2) ? 3 : 4;
+    file_points(inner, w.shelter_inner, 1);
+    file_points(middle, w.shelter_middle, 2);
+    file_points(outer, w.shelter_outer, 4);
+    if (!pawn_at(middle, 1))
+        sh.count -= w.shelter_gap[pawn_at(inner, 1) ? 0 : pawn_at(inner, 2) ? 1 : 2];
     return sh;
 }
 
 // Enemy pawns advanced against the king on its file and the neighbour files.
-int storm(const PawnFiles& pf, int king_col, int king_sq) {
+int storm(const PawnFiles& pf, int king_col, int king_sq, int per_rank) {
     const int enemy = king_col ^ 1;
     const int king_rank = relative_rank(king_col, king_sq);
     int v = 0;
@@ -65,16 +63,16 @@ int storm(const PawnFiles& pf, int king_col, int king_sq) {
         if (bits == 0) continue;
         // The enemy pawn nearest the king's side, in ranks counted from the king's side.
         const int r = king_col == WHITE ? std::countr_zero(bits) : 7 - (std::bit_width(bits) - 1);
-        if (r >= king_rank + 2) v += 8 * (7 - r);
+        if (r >= king_rank + 2) v += per_rank * (7 - r);
     }
     return v;
 }
 
-int open_files(const PawnFiles& pf, int king_file) {
+int open_files(const PawnFiles& pf, int king_file, const EvalWeights& w) {
     auto open = [&](int f) { return (pf.at(WHITE, f) | pf.at(BLACK, f)) == 0; };
-    int v = open(king_file) ? 20 : 0;
-    if (king_file > 0 && open(king_file - 1)) v += 10;
-    if (king_file < 7 && open(king_file + 1)) v += 10;
+    int v = open(king_file) ? w.king_file_open : 0;
+    if (king_file > 0 && open(king_file - 1)) v += w.king_side_file_open;
+    if (king_file < 7 && open(king_file + 1)) v += w.king_side_file_open;
     return v;
 }
 
@@ -89,13 +87,14 @@ void eval_king_position(const Searcher& s, int king_col, const PawnFiles& files,
     info.king_square[BLACK] = static_cast<std::uint8_t>(s.king_square(BLACK));
     info.king_done[attacker] = 1;
 
+    const EvalWeights& w = eval_weights;
     const int attacked_around = count_bits(king_attacks[sq64(king)] & pawn_attack_set(s, attacker));
-    const Shelter sh = shelter_of(s, king_col, file);
-    int v = -10 * sh.count;
-    if (abs_diff(file, file_of(other_king)) > 2) v += storm(files, king_col, king);
-    v += open_files(files, file);
+    const Shelter sh = shelter_of(s, king_col, file, w);
+    int v = -w.shelter_point * sh.count;
+    if (abs_diff(file, file_of(other_king)) > 2) v += storm(files, king_col, king, w.storm_rank);
+    v += open_files(files, file, w);
     info.shelter[attacker] = static_cast<std::int16_t>(v);
-    info.exposure[attacker] = static_cast<std::uint8_t>(
-        exposure_by_rank[relative_rank(king_col, king)] + exposure_by_file[file] + attacked_around +
-        exposure_by_missing[sh.missing]);
+    info.exposure[attacker] = static_cast<std::int16_t>(
+        w.exposure_by_rank[relative_rank(king_col, king)] + w.exposure_by_file[file] +
+        attacked_around + w.exposure_by_missing[sh.missing]);
 }

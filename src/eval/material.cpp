@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "board/tables.h"
+#include "eval/weights.h"
 
 namespace {
 
@@ -26,52 +27,59 @@ int square_colour(int sq) {
     return (rank_of(sq) + file_of(sq)) & 1;
 }
 
+void add(ScorePair& p, const WeightPair& w) {
+    p.add_pair(w.mid, w.end);
+}
+
 void material_balance(const Searcher& s, EvalState& st) {
+    const EvalWeights& wt = eval_weights;
     const int d = s.piece_material[WHITE] - s.piece_material[BLACK];
     const int m = minors(s, WHITE) - minors(s, BLACK);
     ScorePair& w = st.pair[WHITE];
     ScorePair& b = st.pair[BLACK];
     if (d >= 5)
-        w.add_both(200);
+        add(w, wt.units_ahead_5);
     else if (d <= -5)
-        b.add_both(200);
+        add(b, wt.units_ahead_5);
     else if (d >= 3)
-        w.add_pair(100, 75);
+        add(w, wt.units_ahead_3);
     else if (d <= -3)
-        b.add_pair(100, 75);
+        add(b, wt.units_ahead_3);
     else if (m >= 2)
-        w.add_both(50);
+        add(w, wt.minors_ahead_2);
     else if (m <= -2)
-        b.add_both(50);
+        add(b, wt.minors_ahead_2);
     else if (d == 2)
-        w.add_both(50);
+        add(w, wt.units_ahead_2);
     else if (d == -2)
-        b.add_both(50);
+        add(b, wt.units_ahead_2);
 }
 
 void bishop_pair(const Searcher& s, EvalState& st) {
     for (int col = WHITE; col <= BLACK; ++col) {
         if (bishops(s, col) < 2) continue;
         const int enemy = col ^ 1;
-        const int v = minors(s, enemy) == 0 ? 80 : bishops(s, enemy) > 0 ? 50 : 70;
-        st.pair[col].add_pair(2 * v / 3, v);
+        const int k = minors(s, enemy) == 0 ? 0 : bishops(s, enemy) > 0 ? 1 : 2;
+        st.pair[col].add_pair(eval_weights.bishop_pair_mid[k], eval_weights.bishop_pair_end[k]);
     }
 }
 
 void pawn_ending_and_bare_king(const Searcher& s, EvalState& st) {
+    const EvalWeights& w = eval_weights;
     const int* pm = s.piece_material;
     const int* pawns = s.pawn_count;
     if (pm[WHITE] == 0 && pm[BLACK] == 0) {
         if (pawns[WHITE] > pawns[BLACK])
-            st.pair[WHITE].add_end(100);
+            st.pair[WHITE].add_end(w.pawn_ending_pawn_ahead);
         else if (pawns[BLACK] > pawns[WHITE])
-            st.pair[BLACK].add_end(100);
+            st.pair[BLACK].add_end(w.pawn_ending_pawn_ahead);
     }
     const int k = distance(s.king_square(WHITE), s.king_square(BLACK));
+    const int mating = w.bare_king - w.bare_king_distance * k;
     if (pm[BLACK] == 0 && pawns[BLACK] == 0 && pm[WHITE] >= 5) {
-        st.pair[WHITE].add_end(500 - 10 * k);
+        st.pair[WHITE].add_end(mating);
     } else if (pm[WHITE] == 0 && pawns[WHITE] == 0) {
-        if (pm[BLACK] >= 5) st.pair[BLACK].add_end(500 - 10 * k);
+        if (pm[BLACK] >= 5) st.pair[BLACK].add_end(mating);
         st.scale[WHITE] = 0;
     }
     for (int col = WHITE; col <= BLACK; ++col)

@@ -6,10 +6,9 @@
 
 #include "eval/evaluate.h"
 #include "eval/pawns.h"
+#include "eval/weights.h"
 
 namespace {
-
-constexpr std::array<int, 8> king_race_bonus = {0, 20, 60, 100, 140, 140, 140, 140};
 
 // Mean of the set files numbered a = 1 .. h = 8, rounded down; 0 for no files.
 constexpr std::array<int, 256> pawn_center = [] {
@@ -42,7 +41,7 @@ int passed_value(Searcher& s, int col, int sq, int fastest[2]) {
     const int dir = pawn_dir[col];
     const int own = pawn_code(col);
     const int enemy = col ^ 1;
-    const int b = candidate_bonus[relative_rank(col, sq)];
+    const int b = eval_weights.passed_base[relative_rank(col, sq)];
     int t = b;
     if (s.board[sq - 1] == own || s.board[sq + 1] == own) t = 2 * b;
     if (s.board[sq + dir] != EMPTY) t -= b / 2;
@@ -67,7 +66,10 @@ int against_lone_knight(const Searcher& s, int col) {
     const unsigned files = s.pawn_info.pawn_files[col];
     const bool passed = s.pawn_info.passed_files[col] != 0;
     const bool wide = (std::bit_width(files) - 1) - std::countr_zero(files) > 2;
-    return passed && wide ? 50 : passed || wide ? 25 : 12;
+    const EvalWeights& w = eval_weights;
+    return passed && wide   ? w.lone_knight_both
+           : passed || wide ? w.lone_knight_one
+                            : w.lone_knight_none;
 }
 
 }  // namespace
@@ -83,18 +85,18 @@ int eval_passed(Searcher& s, const PawnFiles& files) {
         }
     }
     if (fastest[WHITE] < fastest[BLACK])
-        sum[WHITE] += 600;
+        sum[WHITE] += eval_weights.unstoppable_pawn;
     else if (fastest[BLACK] < fastest[WHITE])
-        sum[BLACK] += 600;
+        sum[BLACK] += eval_weights.unstoppable_pawn;
 
     if (s.piece_material[WHITE] == 0 || s.piece_material[BLACK] == 0) {
         const int m = pawn_center[s.pawn_info.pawn_files[WHITE] | s.pawn_info.pawn_files[BLACK]];
         const int dw = abs_diff(m, file_of(s.king_square(WHITE)));
         const int db = abs_diff(m, file_of(s.king_square(BLACK)));
         if (db > dw)
-            sum[WHITE] += king_race_bonus[std::min(db - dw, 7)];
+            sum[WHITE] += eval_weights.king_race_bonus[std::min(db - dw, 7)];
         else
-            sum[BLACK] += king_race_bonus[std::min(dw - db, 7)];
+            sum[BLACK] += eval_weights.king_race_bonus[std::min(dw - db, 7)];
     }
     sum[WHITE] += against_lone_knight(s, WHITE);
     sum[BLACK] += against_lone_knight(s, BLACK);

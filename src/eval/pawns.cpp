@@ -2,6 +2,7 @@
 
 #include "board/tables.h"
 #include "eval/pawn_hash.h"
+#include "eval/weights.h"
 #include "parallel/processor.h"
 
 namespace {
@@ -55,8 +56,16 @@ bool is_candidate(const Searcher& s, int col, int sq) {
     return true;
 }
 
+void add(ScorePair& v, const WeightPair& w) {
+    v.add_pair(w.mid, w.end);
+}
+void sub(ScorePair& v, const WeightPair& w) {
+    v.add_pair(-w.mid, -w.end);
+}
+
 // The colour's own pawn terms, bonuses positive; marks its pawn and passed files.
 ScorePair pawn_terms(const Searcher& s, int col, const PawnFiles& pf, PawnInfo& info) {
+    const EvalWeights& w = eval_weights;
     ScorePair v{0, 0};
     const int own = pawn_code(col);
     for (Bitboard b = s.pawn_bits[col]; b != 0; b = clear_lsb(b)) {
@@ -66,20 +75,20 @@ ScorePair pawn_terms(const Searcher& s, int col, const PawnFiles& pf, PawnInfo& 
         const unsigned ahead = ranks_ahead(col, r);
         const bool file_ahead = ((pf.at(WHITE, f) | pf.at(BLACK, f)) & ahead) != 0;
         info.pawn_files[col] |= static_cast<std::uint8_t>(1u << f);
-        if ((pf.at(col, f) & ~(1u << r)) != 0) v.sub(DOUBLED);
+        if ((pf.at(col, f) & ~(1u << r)) != 0) sub(v, w.doubled);
         if (s.board[sq - 1] == own || s.board[sq + 1] == own) {
-            v.add(SIDE_BY_SIDE);
+            add(v, w.side_by_side);
         } else if (pf.neighbours(col, f) != 0) {
-            if (is_backward(s, col, sq)) v.sub(file_ahead ? BACKWARD_BLOCKED : BACKWARD_OPEN);
+            if (is_backward(s, col, sq)) sub(v, file_ahead ? w.backward_blocked : w.backward_open);
         } else {
-            v.sub(file_ahead ? ISOLATED_BLOCKED : ISOLATED_OPEN);
+            sub(v, file_ahead ? w.isolated_blocked : w.isolated_open);
         }
         const int enemy = col ^ 1;
         if (((pf.at(enemy, f) | pf.neighbours(enemy, f)) & ahead) == 0) {
             info.passed_files[col] |= static_cast<std::uint8_t>(1u << f);
         } else if (!file_ahead && is_candidate(s, col, sq)) {
-            const int bonus = candidate_bonus[relative_rank(col, sq)];
-            v.add_pair(bonus / 3, bonus / 2);
+            const int rr = relative_rank(col, sq);
+            v.add_pair(w.candidate_mid[rr], w.candidate_end[rr]);
         }
     }
     return v;

@@ -5,30 +5,10 @@
 #include <bit>
 
 #include "board/tables.h"
+#include "eval/classic_weights.h"
+#include "eval/weights.h"
 
 namespace {
-
-constexpr std::array<int, 8> piece_proximity = {0, 5, 15, 10, 5, 0, 0, 0};
-constexpr std::array<int, 8> queen_proximity = {0, 0, 20, 20, 15, 5, 0, 0};
-constexpr std::array<int, 8> file_proximity = {25, 25, 10, 5, 0, 0, 0, 0};
-constexpr std::array<int, 18> seventh_bonus = {0,   0,   30,  20,  80,  100, 200, 200, 200,
-                                               200, 200, 200, 200, 200, 200, 200, 200, 200};
-constexpr std::array<int, 13> open_file_bonus = {0,  10,  20,  30,  50,  60, 70,
-                                                 90, 100, 110, 130, 140, 150};
-
-// White's view, rank 8 first; Black reads the vertically mirrored square.
-// clang-format off
-constexpr std::array<int, 64> outpost_bonus = {
-    0, 0, 0,  0,  0, 0, 0, 0,
-    0, 0, 0,  0,  0, 0, 0, 0,
-    0, 0, 8, 16, 16, 8, 0, 0,
-    0, 0, 8, 16, 16, 8, 0, 0,
-    0, 0, 8, 10, 10, 8, 0, 0,
-    0, 0, 0,  0,  0, 0, 0, 0,
-    0, 0, 0,  0,  0, 0, 0, 0,
-    0, 0, 0,  0,  0, 0, 0, 0,
-};
-// clang-format on
 
 constexpr Bitboard RANK_2_BITS = 0xFF00ULL;
 constexpr Bitboard RANK_7_BITS = 0xFF000000000000ULL;
@@ -69,7 +49,7 @@ Side side_facts(const Searcher& s, const EvalState& st, int col) {
 }
 
 void count_attack(const Side& d, Attack& a, int sq, Bitboard attacks, int weight,
-                  const std::array<int, 8>& proximity) {
+                  const RankTable& proximity) {
     a.proximity += proximity[distance(sq, d.enemy_king)];
     const Bitboard hits = attacks & d.zone;
     if (hits == 0) return;
@@ -79,7 +59,7 @@ void count_attack(const Side& d, Attack& a, int sq, Bitboard attacks, int weight
 
 int outpost(const Searcher& s, const Side& d, const PawnFiles& pf, int sq) {
     const int col = d.col;
-    const int v = outpost_bonus[sq64(col == WHITE ? sq ^ 0x70 : sq)];
+    const int v = eval_weights.outpost[sq64(col == WHITE ? sq ^ 0x70 : sq)];
     if (v == 0) return 0;
     const int enemy = col ^ 1;
     const int f = file_of(sq);
@@ -92,19 +72,48 @@ int outpost(const Searcher& s, const Side& d, const PawnFiles& pf, int sq) {
     return v * (1 + supporters);
 }
 
+// Mobility by piece (knight, bishop, rook, queen) and squares reached: weight times squares
+// minus the offset, looked up rather than multiplied in the hot loop.
+struct MobilityTables {
+    std::array<std::array<ScorePair, 28>, 4> by_piece;
+};
+
+constexpr MobilityTables mobility_of(const EvalWeights& w) {
+    const WeightPair* weight[4] = {&w.knight_mobility, &w.bishop_mobility, &w.rook_mobility,
+                                   &w.queen_mobility};
+    const WeightPair* offset[4] = {&w.knight_mobility_offset, &w.bishop_mobility_offset,
+                                   &w.rook_mobility_offset, &w.queen_mobility_offset};
+    MobilityTables t{};
+    for (int p = 0; p < 4; ++p)
+        for (int n = 0; n < 28; ++n)
+            t.by_piece[p][n].set(weight[p]->mid * n - offset[p]->mid,
+                                 weight[p]->end * n - offset[p]->end);
+    return t;
+}
+
+MobilityTables mobility = mobility_of(CLASSIC_WEIGHTS);
+
+enum MobilityPiece { KNIGHT_MOBILITY, BISHOP_MOBILITY, ROOK_MOBILITY, QUEEN_MOBILITY };
+
+void add_mobility(ScorePair& own, MobilityPiece piece, int squares) {
+    own.add(mobility.by_piece[piece][squares]);
+}
+
 void knight(const Searcher& s, const Side& d, const PawnFiles& pf, ScorePair& own, Attack& a,
             int sq) {
+    const EvalWeights& w = eval_weights;
     const Bitboard att = knight_attacks[sq64(sq)];
-    own.add_both(4 * count_bits(att & d.not_own) - 16);
-    if (d.attack) count_attack(d, a, sq, att, 1, piece_proximity);
+    add_mobility(own, KNIGHT_MOBILITY, count_bits(att & d.not_own));
+    if (d.attack) count_attack(d, a, sq, att, w.knight_zone_units, w.piece_proximity);
     const int bonus = outpost(s, d, pf, sq);
     own.add_pair(bonus, bonus / 2);
 }
 
 void bishop(const Side& d, Bitboard occupied, ScorePair& own, Attack& a, int sq) {
+    const EvalWeights& w = eval_weights;
     const Bitboard att = bishop_attacks(sq64(sq), occupied);
-    own.add_both(5 * count_bits(att & d.not_own) - 30);
-    if (d.attack) count_attack(d, a, sq, att, 1, piece_proximity);
+    add_mobility(own, BISHOP_MOBILITY, count_bits(att & d.not_own));
+    if (d.attack) count_attack(d, a, sq, att, w.bishop_zone_units, w.piece_proximity);
 }
 
 // Rank of the most advanced pawn of the colour on a file holding one.
@@ -118,14 +127,15 @@ void rook(const Searcher& s, const Side& d, const PawnFiles& pf, Bitboard occupi
     const int enemy = col ^ 1;
     const int f = file_of(sq);
     const int r = rank_of(sq);
+    const EvalWeights& w = eval_weights;
     const Bitboard att = rook_attacks(sq64(sq), occupied);
-    const int m = 3 * count_bits(att & d.not_own) - 21;
-    if (d.attack) count_attack(d, a, sq, att, 2, piece_proximity);
+    const int squares = count_bits(att & d.not_own);
+    if (d.attack) count_attack(d, a, sq, att, w.rook_zone_units, w.piece_proximity);
     if (relative_rank(col, sq) == 6 && d.seventh_target) a.seventh += 2;
 
     const PawnInfo& info = s.pawn_info;
     const unsigned bit = 1u << f;
-    const int near_king = file_proximity[abs_diff(f, file_of(d.enemy_king))];
+    const int near_king = w.file_proximity[abs_diff(f, file_of(d.enemy_king))];
     if (((info.pawn_files[WHITE] | info.pawn_files[BLACK]) & bit) == 0) {
         a.open += 2;
         if (d.attack) a.proximity += near_king;
@@ -141,17 +151,18 @@ void rook(const Searcher& s, const Side& d, const PawnFiles& pf, Bitboard occupi
         const int front = front_on_file(pf, pawn_col, f);
         return pawn_col == WHITE ? r < front : r > front;
     };
+    add_mobility(own, ROOK_MOBILITY, squares);
     if ((info.passed_files[col] & bit) != 0 && behind(col))
-        own.add_pair(m + 10, m + 20);
-    else
-        own.add_both(m);
-    if ((info.passed_files[enemy] & bit) != 0 && behind(enemy)) own.add_pair(10, 20);
+        own.add_pair(w.rook_behind_own_passed.mid, w.rook_behind_own_passed.end);
+    if ((info.passed_files[enemy] & bit) != 0 && behind(enemy))
+        own.add_pair(w.rook_behind_enemy_passed.mid, w.rook_behind_enemy_passed.end);
 }
 
 void queen(const Side& d, Bitboard occupied, ScorePair& own, Attack& a, int sq) {
+    const EvalWeights& w = eval_weights;
     const Bitboard att = queen_attacks(sq64(sq), occupied);
-    own.add_both(count_bits(att & d.not_own) - 13);
-    if (d.attack) count_attack(d, a, sq, att, 4, queen_proximity);
+    add_mobility(own, QUEEN_MOBILITY, count_bits(att & d.not_own));
+    if (d.attack) count_attack(d, a, sq, att, w.queen_zone_units, w.queen_proximity);
     if (relative_rank(d.col, sq) == 6 && d.seventh_target) a.seventh += 3;
 }
 
@@ -162,9 +173,14 @@ void each_piece(const Searcher& s, int code, Visit visit) {
 
 }  // namespace
 
+void rebuild_mobility() {
+    mobility = mobility_of(eval_weights);
+}
+
 int king_attack_score(int attackers, int proximity, int units) {
     if (attackers == 0) return 0;
-    const long long weight = proximity + 9LL * units;
+    const long long weight =
+        proximity + static_cast<long long>(eval_weights.attack_unit_weight) * units;
     if (attackers == 1) return static_cast<int>(weight / 4);
     if (attackers == 2) return static_cast<int>(weight / 2);
     const long long whole = 1LL << std::min(attackers - 1, 40);
@@ -191,8 +207,8 @@ void eval_pieces(const Searcher& s, EvalState& st, const PawnFiles& files) {
 
     // Counts past the tables' ends take their last value.
     for (int c = WHITE; c <= BLACK; ++c)
-        st.pair[c].add_both(seventh_bonus[std::min(a[c].seventh, 17)] +
-                            open_file_bonus[std::min(a[c].open, 12)]);
+        st.pair[c].add_both(eval_weights.seventh_bonus[std::min(a[c].seventh, 17)] +
+                            eval_weights.open_file_bonus[std::min(a[c].open, 12)]);
 
     for (int c : {BLACK, WHITE}) {
         if (!st.attack[c]) continue;

@@ -9,3 +9,6 @@ void eval_pieces(const Searcher& s, EvalState& st, const PawnFiles& files);
 
 // Attack bonus from the number of attackers, their proximity sum and their attack units.
 [[nodiscard]] int king_attack_score(int attackers, int proximity, int units);
+
+// Rebuilds the mobility tables from the weights in force.
+void rebuild_mobility();

@@ -1,5 +1,6 @@
 // Bishops and knights shut in by enemy pawns, rooks shut in by their own king.
 #include "eval/material.h"
+#include "eval/weights.h"
 
 namespace {
 
@@ -17,49 +18,53 @@ struct View {
     }
 };
 
-int trapped_bishops(const View& v) {
+int trapped_bishops(const View& v, const EvalWeights& w) {
     int penalty = 0;
     if ((v.has(BISHOP, A7) || (v.has(BISHOP, B8) && v.enemy_pawn(C7))) && v.enemy_pawn(B6))
-        penalty += v.enemy_pawn(C7) ? 120 : 80;
+        penalty += w.trapped_bishop_7th + (v.enemy_pawn(C7) ? w.trapped_bishop_7th_extra : 0);
     if ((v.has(BISHOP, H7) || (v.has(BISHOP, G8) && v.enemy_pawn(F7))) && v.enemy_pawn(G6))
-        penalty += v.enemy_pawn(F7) ? 120 : 80;
-    if (v.has(BISHOP, A6) && v.enemy_pawn(B5)) penalty += 50;
-    if (v.has(BISHOP, H6) && v.enemy_pawn(G5)) penalty += 50;
+        penalty += w.trapped_bishop_7th + (v.enemy_pawn(F7) ? w.trapped_bishop_7th_extra : 0);
+    if (v.has(BISHOP, A6) && v.enemy_pawn(B5)) penalty += w.trapped_bishop_6th;
+    if (v.has(BISHOP, H6) && v.enemy_pawn(G5)) penalty += w.trapped_bishop_6th;
     return penalty;
 }
 
-int trapped_knights(const View& v) {
+int trapped_knights(const View& v, const EvalWeights& w) {
     int penalty = 0;
     if (v.has(KNIGHT, A7) && v.enemy_pawn(B7) && (v.enemy_pawn(C6) || v.enemy_pawn(A6)))
-        penalty += 50;
+        penalty += w.trapped_knight_7th;
     if (v.has(KNIGHT, H7) && v.enemy_pawn(G7) && (v.enemy_pawn(F6) || v.enemy_pawn(H6)))
-        penalty += 50;
-    if (v.has(KNIGHT, A8) && (v.enemy_pawn(A7) || v.enemy_pawn(C7))) penalty += 50;
-    if (v.has(KNIGHT, H8) && (v.enemy_pawn(H7) || v.enemy_pawn(G7))) penalty += 50;
+        penalty += w.trapped_knight_7th;
+    if (v.has(KNIGHT, A8) && (v.enemy_pawn(A7) || v.enemy_pawn(C7)))
+        penalty += w.trapped_knight_8th;
+    if (v.has(KNIGHT, H8) && (v.enemy_pawn(H7) || v.enemy_pawn(G7)))
+        penalty += w.trapped_knight_8th;
     return penalty;
 }
 
 // Middle game only: a rook the uncastled king has walked in front of.
-int blocked_rooks(const View& v) {
+int blocked_rooks(const View& v, const EvalWeights& w) {
     int penalty = 0;
     if ((v.has(KING, F1) || v.has(KING, G1)) &&
         (v.has(ROOK, H1) || v.has(ROOK, H2) || v.has(ROOK, G1)))
-        penalty += 90;
+        penalty += w.blocked_rook;
     if ((v.has(KING, C1) || v.has(KING, B1)) &&
         (v.has(ROOK, A1) || v.has(ROOK, A2) || v.has(ROOK, B1)))
-        penalty += 90;
+        penalty += w.blocked_rook;
     return penalty;
 }
 
 }  // namespace
 
 void trapped_pieces(const Searcher& s, EvalState& st) {
+    const EvalWeights& w = eval_weights;
     for (int col = WHITE; col <= BLACK; ++col) {
         const View v{s, col};
         int penalty = 0;
-        if (s.piece_count[make_code(BISHOP, col)] != 0) penalty += trapped_bishops(v);
-        if (s.piece_count[make_code(KNIGHT, col)] != 0) penalty += trapped_knights(v);
+        if (s.piece_count[make_code(BISHOP, col)] != 0) penalty += trapped_bishops(v, w);
+        if (s.piece_count[make_code(KNIGHT, col)] != 0) penalty += trapped_knights(v, w);
         st.pair[col].sub_both(penalty);
-        if (s.piece_count[make_code(ROOK, col)] != 0) st.pair[col].add_pair(-blocked_rooks(v), 0);
+        if (s.piece_count[make_code(ROOK, col)] != 0)
+            st.pair[col].add_pair(-blocked_rooks(v, w), 0);
     }
 }
