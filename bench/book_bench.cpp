@@ -1,5 +1,5 @@
 // Cost of one book probe (every legal move looked up by bisection) with the book read through
-// positioned reads and with it mapped into memory, over a synthetic book of 400,000 records.
+// positioned reads, over a synthetic book of 400,000 records.
 #include <time.h>
 #include <unistd.h>
 
@@ -72,9 +72,9 @@ void list_legal_moves(Searcher& s) {
     e.count = kept;
 }
 
-void probe_rate(const char* label, const std::string& path, BookAccess access) {
+void probe_rate(const std::string& path) {
     BookFile b;
-    if (!open_book_file(b, path.c_str(), access)) return;
+    if (!open_book_file(b, path.c_str())) return;
     Searcher& s = root_searcher();
     (void)set_position(s, "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
     list_legal_moves(s);
@@ -83,15 +83,14 @@ void probe_rate(const char* label, const std::string& path, BookAccess access) {
     const double t0 = thread_seconds();
     for (int i = 0; i < PROBES; ++i) sink += book_probe(s, b);
     const double t = thread_seconds() - t0;
-    std::printf("book_probe %-7s %2d moves, %d records: %8.2f us per probe%s\n", label, moves,
+    std::printf("book_probe %2d moves, %d records: %8.2f us per probe%s\n", moves,
                 2 * RECORDS_PER_GROUP, 1e6 * t / PROBES, sink != 0 ? " (found?)" : "");
 }
 
 void book_probe_bench() {
     const std::string path = write_synthetic_book();
     if (path.empty()) return;
-    probe_rate("read", path, BookAccess::read);
-    probe_rate("mapped", path, BookAccess::mapped);
+    probe_rate(path);
     ::unlink(path.c_str());
 }
 

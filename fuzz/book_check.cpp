@@ -1,6 +1,5 @@
 #include "book_check.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -49,16 +48,15 @@ BookLayout read_book_file(const std::string& path, bool written) {
     return read_layout(bytes.data(), bytes.size(), written);
 }
 
-void probe_book(const std::string& path, BookAccess access) {
+void probe_book(const std::string& path) {
     BookFile b;
-    if (!open_book_file(b, path.c_str(), access)) return;
+    if (!open_book_file(b, path.c_str())) return;
     static Searcher s;
     set_start_position(s);
     book_moves(s, b);
     (void)set_position(s, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
     book_moves(s, b);
     // The engine's book is opened once and kept; these are opened per input and must go.
-    if (b.map != nullptr) munmap(const_cast<unsigned char*>(b.map), b.size);
     close(b.fd);
 }
 

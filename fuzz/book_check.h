@@ -20,8 +20,8 @@ struct BookLayout {
 [[nodiscard]] BookLayout read_layout(const std::uint8_t* bytes, std::size_t size, bool written);
 [[nodiscard]] BookLayout read_book_file(const std::string& path, bool written);
 
-// Opens the book the given way and lists the candidates at the start position, after 1.e4
+// Opens the book and lists the candidates at the start position, after 1.e4
 // and at the Searcher's own position, then closes it again.
-void probe_book(const std::string& path, BookAccess access);
+void probe_book(const std::string& path);
 
 }  // namespace fuzz

@@ -27,9 +27,8 @@ void fuzz_book(const std::uint8_t* data, std::size_t size) {
     if (split > size) split = size;
     const fuzz::MemoryFile first(data, split);
     const fuzz::MemoryFile second(data + split, size - split);
-    const BookAccess access = mode & 1 ? BookAccess::mapped : BookAccess::read;
-    fuzz::probe_book(first.path(), access);
-    fuzz::probe_book(second.path(), access);
+    fuzz::probe_book(first.path());
+    fuzz::probe_book(second.path());
 
     const std::string out = fuzz::scratch_dir() + "/merged.book";
     (void)fuzz::run_words({"merge", first.path(), second.path(), out, WEIGHTS[(mode >> 1) & 7],
@@ -38,6 +37,6 @@ void fuzz_book(const std::uint8_t* data, std::size_t size) {
                                 fuzz::read_layout(data + split, size - split, false).sorted;
     const fuzz::BookLayout merged = fuzz::read_book_file(out, true);
     if (sources_sorted && !merged.sorted) fuzz::fail("merging sorted books gave an unsorted one");
-    fuzz::probe_book(out, access);
+    fuzz::probe_book(out);
     std::remove(out.c_str());
 }

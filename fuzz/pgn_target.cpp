@@ -30,6 +30,6 @@ void fuzz_pgn(const std::uint8_t* data, std::size_t size) {
     if (f == nullptr) return;  // nothing to write, or the input was refused
     std::fclose(f);
     if (!fuzz::read_book_file(out, true).sorted) fuzz::fail("a built book is not in order");
-    fuzz::probe_book(out, (mode & 64) ? BookAccess::mapped : BookAccess::read);
+    fuzz::probe_book(out);
     std::remove(out.c_str());
 }

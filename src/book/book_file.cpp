@@ -1,7 +1,6 @@
 #include "book/book_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,10 +19,6 @@ void read_bytes(const BookFile& b, std::uint64_t offset, unsigned char* out, int
     if (offset >= b.size) return;
     const std::uint64_t room = b.size - offset;
     const auto wanted = static_cast<std::size_t>(room < static_cast<std::uint64_t>(n) ? room : n);
-    if (b.map != nullptr) {
-        std::memcpy(out, b.map + offset, wanted);
-        return;
-    }
     // offset < size, and size fits off_t because fstat could report it.
     std::size_t done = 0;
     while (done < wanted) {
@@ -39,7 +34,7 @@ void read_bytes(const BookFile& b, std::uint64_t offset, unsigned char* out, int
 
 }  // namespace
 
-bool open_book_file(BookFile& b, const char* name, BookAccess access) {
+bool open_book_file(BookFile& b, const char* name) {
     // Anything but a regular file (a FIFO would wait for a writer) means no book.
     const int fd = open_regular_fd(name);
     if (fd < 0) return false;
@@ -51,11 +46,6 @@ bool open_book_file(BookFile& b, const char* name, BookAccess access) {
     BookFile opened;
     opened.fd = fd;
     opened.size = static_cast<std::uint64_t>(st.st_size);
-    if (access == BookAccess::mapped && opened.size > 0 && opened.size <= SIZE_MAX) {
-        void* m =
-            ::mmap(nullptr, static_cast<std::size_t>(opened.size), PROT_READ, MAP_PRIVATE, fd, 0);
-        if (m != MAP_FAILED) opened.map = static_cast<const unsigned char*>(m);
-    }
     unsigned char header[BOOK_HEADER_BYTES];
     read_bytes(opened, 0, header, BOOK_HEADER_BYTES);
     opened.white_count = decode_u32(header);
@@ -65,7 +55,7 @@ bool open_book_file(BookFile& b, const char* name, BookAccess access) {
 }
 
 bool open_book() {
-    return open_book_file(book_file, BOOK_FILE_NAME, BookAccess::read);
+    return open_book_file(book_file, BOOK_FILE_NAME);
 }
 
 void read_record(const BookFile& b, std::uint64_t index, unsigned char* out) {

@@ -7,8 +7,7 @@
 
 struct BookFile {
     int fd = -1;
-    std::uint64_t size = 0;              // bytes when opened; anything past them reads as all ones
-    const unsigned char* map = nullptr;  // the whole file, when it was mapped
+    std::uint64_t size = 0;  // bytes when opened; anything past them reads as all ones
     std::uint32_t white_count = 0;
     std::uint32_t black_count = 0;
 };
@@ -18,11 +17,10 @@ extern BookFile book_file;
 
 inline constexpr const char* BOOK_FILE_NAME = "book.dat";
 
-// Positioned reads suit a book probed once a move; mapping is kept for measuring the two.
-enum class BookAccess { read, mapped };
-
 // Opens a book and reads its counts; false (and b untouched) when the file cannot be opened.
-[[nodiscard]] bool open_book_file(BookFile& b, const char* name, BookAccess access);
+// The book is read by positioned reads: it is probed once a move, and a file shortened while
+// open reads as missing records instead of ending the program as a mapped one would.
+[[nodiscard]] bool open_book_file(BookFile& b, const char* name);
 // Opens "book.dat" of the working directory as the engine's book; false when there is none.
 [[nodiscard]] bool open_book();
 

@@ -132,15 +132,8 @@ bool descend_next(Searcher& s, StackEntry& e) {
         if (e.legal_moves == 0 && s.in_check()) e.best_score = mated_score(s.ply);
         return false;
     }
-    e.current_move = m;
     e.legal_moves += 1;
-    const int alpha = e.alpha, beta = e.beta, depth = e.depth, qcheck = e.qcheck_depth;
-    do_move(s, m);
-    StackEntry& c = *s.current_entry;
-    c.alpha = -beta;
-    c.beta = -alpha;
-    c.depth = depth - 8;
-    c.qcheck_depth = qcheck - 8;
+    descend_quiescent(s, m, {-e.beta, -e.alpha, e.depth - 8, e.qcheck_depth - 8});
     return true;
 }
 

@@ -31,40 +31,32 @@ void init_root(StackEntry& r) {
     r.search_state = MOVES;
 }
 
-void search_child(Searcher& s, int alpha, int beta, int node_type) {
-    StackEntry& c = *s.current_entry;
-    c.alpha = alpha;
-    c.beta = beta;
-    c.node_type = node_type;
-    c.search_state = NULL_MOVE;
-    search(0);
-}
-
-// Searches root move i (made on the board), the first of the search at index first; false on
-// abort, with the board left as it is.
+// Searches root move i, the first of the search at index first; false on abort, with the board
+// left as it is, else the move taken back and its value in v.
 bool search_root_move(Searcher& s, int i, int first, int& v) {
     const StackEntry& r = s.stack[0];
-    StackEntry& c = *s.current_entry;
     const Move m = r.moves[i];
-    c.extension = 0;
-    c.reduction = 0;
-    c.depth = r.depth - 8;
+    const bool first_move = i == first;
+    StackEntry& c = descend(s, m,
+                            {first_move ? -r.beta : -r.alpha - 1, -r.alpha, r.depth - 8,
+                             first_move ? PV_NODE : CUT_NODE, 0, 0, NULL_MOVE});
     // Later quiet moves go one ply shallower for good.
-    if (i > first && !s.in_check() && move_captured(m) == 0 && !pawn_push_test(s, m)) c.depth -= 8;
-    if (i == first) {
-        search_child(s, -r.beta, -r.alpha, PV_NODE);
-        if (aborted()) return false;
-        v = -c.best_score;
-        return true;
-    }
-    search_child(s, -r.alpha - 1, -r.alpha, CUT_NODE);
+    if (!first_move && !s.in_check() && move_captured(m) == 0 && !pawn_push_test(s, m))
+        c.depth -= 8;
+    search(0);
     if (aborted()) return false;
     v = -c.best_score;
-    if (r.alpha < v && v < r.beta) {
-        search_child(s, -r.beta, -r.alpha, PV_NODE);
+    if (!first_move && r.alpha < v && v < r.beta) {
+        // A later move inside the window is searched again with the full one.
+        c.alpha = -r.beta;
+        c.beta = -r.alpha;
+        c.node_type = PV_NODE;
+        c.search_state = NULL_MOVE;
+        search(0);
         if (aborted()) return false;
         v = -c.best_score;
     }
+    undo_move(s);
     return true;
 }
 
@@ -101,14 +93,11 @@ void search_root(Searcher& s, int first, bool report) {
     for (int i = first; i < r.count && !ended; ++i) {
         const Move m = r.moves[i];
         r.current_index = i;
-        r.current_move = m;
         r.legal_moves += 1;
         const std::uint64_t before = s.nodes;
         SPLIT_STAT(note_root_move(r.depth / 8, i); const std::uint64_t move_start = stats_now_ns();)
-        do_move(s, m);
         int v = 0;
         if (!search_root_move(s, i, first, v)) return;
-        undo_move(s);
         root_node_counts[i] = s.nodes - before;
         SPLIT_STAT(note_root_move_done(i, stats_now_ns() - move_start);)
         if (i > first && v <= r.alpha) continue;

@@ -61,32 +61,21 @@ Step move_loop_step(Searcher& s, StackEntry& e) {
         }
         // A helper's split node ends with the master's moves; the master stores the result.
         if (m == NO_MOVE) return at_split_node(s) ? Step::leave : Step::node_end;
-        const int alpha = e.alpha, beta = e.beta, depth = e.depth;
         const bool null_window = e.node_type == PV_NODE && e.legal_moves > 1;
         const int type = null_window ? CUT_NODE : e.next_node_type;
-        e.current_move = m;
-        do_move(s, m);
+        const int depth = e.depth;
+        descend(s, m,
+                {null_window ? -e.alpha - 1 : -e.beta, -e.alpha, depth - 8, type, 0, 0, NULL_MOVE});
         // Children with depth left probe the table at their start.
         if (depth > 8) tt_prefetch(s.player, s.hash_key);
-        StackEntry& c = *s.current_entry;
-        c.depth = depth - 8;
-        c.extension = 0;
-        c.reduction = 0;
-        if (!set_up_child(s, m)) {
-            undo_move(s);
-            continue;
-        }
-        c.alpha = null_window ? -alpha - 1 : -beta;
-        c.beta = -alpha;
-        c.node_type = type;
-        c.search_state = NULL_MOVE;
-        return Step::enter;
+        // Extensions and reductions change the child's depth; a futile move is taken back.
+        if (set_up_child(s, m)) return Step::enter;
+        undo_move(s);
     }
 }
 
-Step dispatch(Searcher& s, int slot) {
+Step dispatch(Searcher& s) {
     StackEntry& e = *s.current_entry;
-    (void)slot;
     for (;;) {
         switch (e.search_state) {
             case IID_PENDING:
@@ -210,7 +199,7 @@ RunEnd search_run(Searcher& s, int slot, RunStart start) {
                 step = enter_node(s);
                 break;
             case Step::dispatch:
-                step = dispatch(s, slot);
+                step = dispatch(s);
                 break;
             case Step::node_end:
                 step = end_node(s, false);

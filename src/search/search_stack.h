@@ -19,10 +19,6 @@ struct ChildSetup {
     return node_type == PV_NODE ? PV_NODE : (node_type == CUT_NODE ? ALL_NODE : CUT_NODE);
 }
 
-[[nodiscard]] inline StackEntry& parent_entry(Searcher& s) {
-    return s.current_entry[-1];
-}
-
 inline StackEntry& write_child(StackEntry& e, const ChildSetup& c) {
     e.alpha = c.alpha;
     e.beta = c.beta;
@@ -46,6 +42,26 @@ inline StackEntry& descend(Searcher& s, Move m, const ChildSetup& c) {
 inline StackEntry& descend_null(Searcher& s, const ChildSetup& c) {
     do_null_move(s);
     return write_child(*s.current_entry, c);
+}
+
+// What a quiescence node writes into its child: the window, the depth and the plies of checks.
+struct QuiescentChild {
+    int alpha;
+    int beta;
+    int depth;
+    int qcheck_depth;
+};
+
+// As descend, into a quiescence child.
+inline StackEntry& descend_quiescent(Searcher& s, Move m, const QuiescentChild& c) {
+    s.current_entry->current_move = m;
+    do_move(s, m);
+    StackEntry& e = *s.current_entry;
+    e.alpha = c.alpha;
+    e.beta = c.beta;
+    e.depth = c.depth;
+    e.qcheck_depth = c.qcheck_depth;
+    return e;
 }
 
 // Takes the move back and gives the child's result from the parent's point of view.

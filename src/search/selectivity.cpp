@@ -8,6 +8,7 @@
 #include "eval/evaluate.h"
 #include "search/move_picker.h"
 #include "search/node_rules.h"
+#include "search/search_stack.h"
 #include "search/search_stats.h"
 
 namespace {
@@ -179,18 +180,12 @@ bool try_null_move(Searcher& s) {
         return false;
     }
     count_stat(SearchStat::null_tried);
-    const int beta = e.beta, depth = e.depth, type = e.next_node_type;
-    do_null_move(s);
-    StackEntry& c = *s.current_entry;
-    c.extension = 0;
-    c.reduction = 0;
-    c.alpha = -beta;
-    c.beta = -beta + 1;
-    c.node_type = type;
-    c.depth = null_child_depth(depth, eval - beta);
-    // A side with little material may answer a null move with one, but never a third in a row.
-    const bool second_in_row = s.ply >= 2 && s.current_entry[-2].search_state == NULL_MOVE;
-    c.search_state = s.piece_material[s.player] > 9 || second_in_row ? MOVES : NULL_MOVE;
+    // A side with little material may answer a null move with one, but never a third in a row:
+    // the child's side is the one not to move here, and its grandparent is this node's parent.
+    const bool second_in_row = s.ply >= 1 && s.current_entry[-1].search_state == NULL_MOVE;
+    const int child_state = s.piece_material[s.opponent] > 9 || second_in_row ? MOVES : NULL_MOVE;
+    descend_null(s, {-e.beta, -e.beta + 1, null_child_depth(e.depth, eval - e.beta),
+                     e.next_node_type, 0, 0, child_state});
     return true;
 }
 

@@ -20,9 +20,9 @@ class ScratchBook {
     explicit ScratchBook(const std::string& bytes) { dir_.write("test.dat", bytes); }
     explicit ScratchBook(const book_test::BookImage& b) : ScratchBook(book_test::bytes_of(b)) {}
     [[nodiscard]] std::string path() const { return (dir_.path() / "test.dat").string(); }
-    [[nodiscard]] BookFile open(BookAccess access = BookAccess::read) const {
+    [[nodiscard]] BookFile open() const {
         BookFile b;
-        EXPECT_TRUE(open_book_file(b, path().c_str(), access));
+        EXPECT_TRUE(open_book_file(b, path().c_str()));
         return b;
     }
 
@@ -143,14 +143,12 @@ TEST(BookLookup, EachMoverSearchesOnlyItsOwnGroup) {
         {26, BLACK, false},
     };
     ScratchBook book(image);
-    for (BookAccess access : {BookAccess::read, BookAccess::mapped}) {
-        const BookFile b = book.open(access);
-        for (const Case& c : cases) {
-            BookEntry e;
-            EXPECT_EQ(book_lookup(b, c.key, c.mover, e), c.found) << c.key << " " << c.mover;
-            if (c.found) {
-                EXPECT_EQ(e.key, c.key);
-            }
+    const BookFile b = book.open();
+    for (const Case& c : cases) {
+        BookEntry e;
+        EXPECT_EQ(book_lookup(b, c.key, c.mover, e), c.found) << c.key << " " << c.mover;
+        if (c.found) {
+            EXPECT_EQ(e.key, c.key);
         }
     }
 }
@@ -182,23 +180,21 @@ TEST(BookLookup, DamagedAndTruncatedBooksNeverFail) {
     };
     for (const std::string& bytes : damaged) {
         ScratchBook book(bytes);
-        for (BookAccess access : {BookAccess::read, BookAccess::mapped}) {
-            const BookFile b = book.open(access);
-            BookEntry e;
-            for (std::uint64_t key : {std::uint64_t{3}, std::uint64_t{12345}, ~std::uint64_t{2}})
-                for (int mover : {WHITE, BLACK}) EXPECT_FALSE(book_lookup(b, key, mover, e));
-            ASSERT_NE(set_position(s, START_FEN), SetupResult::illegal);
-            const Probe p = probe(s, b);
-            (void)p;
-        }
+        const BookFile b = book.open();
+        BookEntry e;
+        for (std::uint64_t key : {std::uint64_t{3}, std::uint64_t{12345}, ~std::uint64_t{2}})
+            for (int mover : {WHITE, BLACK}) EXPECT_FALSE(book_lookup(b, key, mover, e));
+        ASSERT_NE(set_position(s, START_FEN), SetupResult::illegal);
+        const Probe p = probe(s, b);
+        (void)p;
     }
 }
 
 TEST(BookFileOpen, MissingFileIsNoBook) {
     engine_run::EngineDir dir;
     BookFile b;
-    EXPECT_FALSE(open_book_file(b, (dir.path() / "none.dat").string().c_str(), BookAccess::read));
-    EXPECT_FALSE(open_book_file(b, dir.path().string().c_str(), BookAccess::read));
+    EXPECT_FALSE(open_book_file(b, (dir.path() / "none.dat").string().c_str()));
+    EXPECT_FALSE(open_book_file(b, dir.path().string().c_str()));
     EXPECT_EQ(b.fd, -1);
 }
 

@@ -35,6 +35,17 @@ TEST(SearchStack, DescendAndAscendWalkTheStack) {
     EXPECT_EQ(ascend_null(s), 12);
     EXPECT_EQ(s.player, WHITE);
     EXPECT_EQ(s.ply, 0);
+
+    StackEntry& quiet = descend_quiescent(s, m, {-40, 60, -8, 8});
+    EXPECT_EQ(&quiet, &s.stack[1]);
+    EXPECT_EQ(s.stack[0].current_move, m);
+    EXPECT_EQ(quiet.alpha, -40);
+    EXPECT_EQ(quiet.beta, 60);
+    EXPECT_EQ(quiet.depth, -8);
+    EXPECT_EQ(quiet.qcheck_depth, 8);
+    quiet.best_score = 5;
+    EXPECT_EQ(ascend(s), -5);
+    EXPECT_EQ(s.ply, 0);
 }
 
 TEST(SearchStack, NodeStartInitialisesTheScalars) {
