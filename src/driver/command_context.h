@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/whole_number.h"
+
 // next: take the next word; done: return true at once; stop: return false at once.
 enum class Flow { next, done, stop };
 
@@ -15,9 +17,24 @@ struct CommandContext {
     [[nodiscard]] bool has_word() const { return words[next] != nullptr; }
     // Callers check has_word (the dispatcher does it for fixed argument counts).
     const char* take() { return words[next++]; }
-    // Standard decimal reading; anything that is not a number reads as 0.
-    [[nodiscard]] std::int32_t take_int();
+    // Takes the next word as a whole number from min to max into out. Otherwise answers
+    // "Error (not a number): NAME WORD" or "Error (out of range): NAME WORD", out keeps its
+    // value and the result is false.
+    template <typename T>
+    [[nodiscard]] bool take_number(const char* name, std::int64_t min, std::int64_t max, T& out);
 };
+
+// The answer to a value refused: "Error (not a number): NAME WORD" or "Error (out of range):
+// NAME WORD".
+void print_number_error(NumberRead r, const char* name, const char* word);
+
+template <typename T>
+bool CommandContext::take_number(const char* name, std::int64_t min, std::int64_t max, T& out) {
+    const char* word = take();
+    const NumberRead r = read_whole_number(word, min, max, out);
+    if (r != NumberRead::ok) print_number_error(r, name, word);
+    return r == NumberRead::ok;
+}
 
 using CommandHandler = Flow (*)(CommandContext&);
 

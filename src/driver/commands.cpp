@@ -116,9 +116,8 @@ std::int32_t clamp_to_int32(std::int64_t v) {
     return static_cast<std::int32_t>(v);
 }
 
-std::int32_t CommandContext::take_int() {
-    const long long v = std::strtoll(take(), nullptr, 10);
-    return clamp_to_int32(v);
+void print_number_error(NumberRead r, const char* name, const char* word) {
+    print_out("Error (%s): %s %s\n", number_error_text(r), name, word);
 }
 
 void run_command_with(const char* command, const char* argument) {

@@ -1,7 +1,6 @@
 #include "driver/debug_commands.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "board/board_print.h"
@@ -17,6 +16,17 @@
 #include "driver/runsearch.h"
 #include "parallel/pool.h"
 #include "search/perft.h"
+
+namespace {
+
+// A book size or a move count of "build"; refused, with its answer line, the build is not made.
+bool read_build_number(const char* word, std::int32_t& out) {
+    const NumberRead r = read_whole_number(word, 0, INT32_MAX, out);
+    if (r != NumberRead::ok) print_number_error(r, "build", word);
+    return r == NumberRead::ok;
+}
+
+}  // namespace
 
 Flow handle_help(CommandContext&) {
     // Straight to standard output: the listing is for the terminal, not for the log.
@@ -54,9 +64,12 @@ Flow handle_moves(CommandContext&) {
 Flow handle_build(CommandContext& c) {
     const char* pgn = c.take();
     const char* book = c.take();
-    const std::int32_t size = c.take_int();
-    const std::int32_t half_plies = c.take_int();
+    const char* size_word = c.take();
+    const char* plies_word = c.take();
     const char* colour_word = c.take();
+    std::int32_t size = 0, half_plies = 0;
+    if (!read_build_number(size_word, size) || !read_build_number(plies_word, half_plies))
+        return Flow::next;
     const int colour = std::strcmp(colour_word, "white") == 0   ? BUILD_WHITE
                        : std::strcmp(colour_word, "black") == 0 ? BUILD_BLACK
                                                                 : BUILD_BOTH;
@@ -77,14 +90,21 @@ Flow handle_merge(CommandContext& c) {
     const char* book1 = c.take();
     const char* book2 = c.take();
     const char* book = c.take();
-    const double w1 = std::strtod(c.take(), nullptr);
-    const double w2 = std::strtod(c.take(), nullptr);
-    merge_books(book1, book2, book, w1, w2);
+    const char* weight_words[2] = {c.take(), c.take()};
+    double weights[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const NumberRead r = read_decimal(weight_words[i], -1e9, 1e9, weights[i]);
+        if (r == NumberRead::ok) continue;
+        print_number_error(r, "merge", weight_words[i]);
+        return Flow::next;
+    }
+    merge_books(book1, book2, book, weights[0], weights[1]);
     return Flow::next;
 }
 
 Flow handle_perft(CommandContext& c) {
-    perft_command(game_searcher, c.take_int());
+    std::int32_t depth = 0;
+    if (c.take_number("perft", INT32_MIN, INT32_MAX, depth)) perft_command(game_searcher, depth);
     return Flow::next;
 }
 

@@ -23,7 +23,6 @@
 namespace {
 
 constexpr std::int64_t MB = 1 << 20;
-constexpr int MAX_SLOT_TABLE_MB = 2048;  // 2^31 bytes still fit the 32-bit size arithmetic
 
 bool table_size_ok(const char* name, int megabytes) {
     // Lines read while a search runs come here too; the search threads use the tables.
@@ -32,7 +31,7 @@ bool table_size_ok(const char* name, int megabytes) {
         return false;
     }
     if (megabytes >= 0 && megabytes <= MAX_SLOT_TABLE_MB) return true;
-    print_out("Error (size must be 0 to %d MB): %s %d\n", MAX_SLOT_TABLE_MB, name, megabytes);
+    print_out("Error (out of range): %s %d\n", name, megabytes);
     return false;
 }
 

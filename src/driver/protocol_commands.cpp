@@ -1,5 +1,6 @@
 #include "driver/protocol_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,31 +36,45 @@ bool searching() {
     return search_control.search_nesting > 0;
 }
 
-// Seconds or centiseconds from the front end, as milliseconds.
-std::int32_t scaled(std::int32_t v, std::int64_t factor) {
-    return clamp_to_int32(static_cast<std::int64_t>(v) * factor);
-}
+constexpr std::int64_t MAX_FIXED_SECONDS = (NO_FIXED_TIME - 1) / 1000;  // "st": below the marker
+constexpr std::int64_t MAX_MOVES_PER_CONTROL = 10000;
+constexpr std::int64_t MAX_CENTISECONDS = INT32_MAX / 10;
+constexpr std::int64_t MIN_CENTISECONDS = INT32_MIN / 10;
 
-// "5" is five minutes, "2:30" two and a half.
-std::int32_t base_time_ms(const char* word) {
-    int minutes = 0, seconds = 0;
-    if (std::strchr(word, ':') != nullptr) {
-        if (std::sscanf(word, "%d:%d", &minutes, &seconds) < 1) minutes = 0;
-        return clamp_to_int32(static_cast<std::int64_t>(minutes) * 60000 +
-                              static_cast<std::int64_t>(seconds) * 1000);
-    }
-    return scaled(clamp_to_int32(std::strtoll(word, nullptr, 10)), 60000);
+// "5" is five minutes, "2:30" two and a half; the whole time must fit the clock's milliseconds.
+NumberRead read_base_time(const char* word, std::int32_t& ms) {
+    char minutes_text[24];
+    const char* colon = std::strchr(word, ':');
+    const std::size_t n =
+        colon != nullptr ? static_cast<std::size_t>(colon - word) : std::strlen(word);
+    if (n >= sizeof minutes_text) return NumberRead::not_a_number;
+    std::memcpy(minutes_text, word, n);
+    minutes_text[n] = '\0';
+    std::int64_t minutes = 0, seconds = 0;
+    NumberRead r = read_whole_number(minutes_text, 0, INT32_MAX / 60000, minutes);
+    if (r == NumberRead::ok && colon != nullptr) r = read_whole_number(colon + 1, 0, 59, seconds);
+    const std::int64_t total = minutes * 60000 + seconds * 1000;
+    if (r == NumberRead::ok && total > INT32_MAX) r = NumberRead::out_of_range;
+    if (r == NumberRead::ok) ms = static_cast<std::int32_t>(total);
+    return r;
 }
 
 // Seconds with an optional fraction ("0.1", as xboard sends a tenth of a second), as
-// milliseconds rounded to the nearest one; anything that is not a number reads as 0.
-std::int32_t seconds_to_ms(const char* word) {
-    const double seconds = std::strtod(word, nullptr);
-    if (!std::isfinite(seconds)) return 0;
-    const double ms = std::round(seconds * 1000.0);
-    if (ms >= static_cast<double>(INT32_MAX)) return INT32_MAX;
-    if (ms <= static_cast<double>(INT32_MIN)) return INT32_MIN;
-    return static_cast<std::int32_t>(ms);
+// milliseconds rounded to the nearest one.
+NumberRead read_seconds(const char* word, std::int32_t& ms) {
+    double seconds = 0;
+    const NumberRead r = read_decimal(word, 0.0, INT32_MAX / 1000.0, seconds);
+    if (r == NumberRead::ok) ms = static_cast<std::int32_t>(std::round(seconds * 1000.0));
+    return r;
+}
+
+// A clock field in centiseconds from the front end, as milliseconds; refused, it stays. A
+// clock below zero is a flag fallen with the game going on (xboard sends it so): the engine
+// then answers at once.
+Flow take_centiseconds(CommandContext& c, const char* name, std::int32_t& ms) {
+    std::int32_t cs = 0;
+    if (c.take_number(name, MIN_CENTISECONDS, MAX_CENTISECONDS, cs)) ms = cs * 10;
+    return Flow::next;
 }
 
 int result_from_word(const char* w) {
@@ -178,35 +193,48 @@ Flow handle_name(CommandContext& c) {
 }
 
 Flow handle_st(CommandContext& c) {
-    chess_clock.fixed_time = scaled(c.take_int(), 1000);
+    std::int32_t seconds = 0;
+    if (!c.take_number("st", 1, MAX_FIXED_SECONDS, seconds)) return Flow::next;
+    chess_clock.fixed_time = seconds * 1000;
     chess_clock.max_depth = NO_DEPTH_LIMIT;
     return Flow::next;
 }
 
 Flow handle_sd(CommandContext& c) {
-    chess_clock.max_depth = c.take_int();
+    // A depth beyond the deepest search the engine makes is no limit.
+    std::int32_t depth = 0;
+    if (!c.take_number("sd", 1, INT32_MAX, depth)) return Flow::next;
+    chess_clock.max_depth = std::min(depth, NO_DEPTH_LIMIT);
     chess_clock.fixed_time = NO_FIXED_TIME;
     return Flow::next;
 }
 
+// Refused in any of its three words, the time control stays as it was.
 Flow handle_level(CommandContext& c) {
-    chess_clock.moves_per_control = c.take_int();
-    const std::int32_t base = base_time_ms(c.take());
+    const char* words[3] = {c.take(), c.take(), c.take()};
+    std::int64_t moves = 0;
+    std::int32_t base = 0, increment = 0;
+    const NumberRead reads[3] = {read_whole_number(words[0], 0, MAX_MOVES_PER_CONTROL, moves),
+                                 read_base_time(words[1], base), read_seconds(words[2], increment)};
+    for (int i = 0; i < 3; ++i) {
+        if (reads[i] == NumberRead::ok) continue;
+        print_number_error(reads[i], "level", words[i]);
+        return Flow::next;
+    }
+    chess_clock.moves_per_control = static_cast<std::int32_t>(moves);
     chess_clock.engine_time = chess_clock.opponent_time = base;
-    chess_clock.increment = seconds_to_ms(c.take());
+    chess_clock.increment = increment;
     chess_clock.fixed_time = NO_FIXED_TIME;
     chess_clock.max_depth = NO_DEPTH_LIMIT;
     return Flow::next;
 }
 
 Flow handle_time(CommandContext& c) {
-    chess_clock.engine_time = scaled(c.take_int(), 10);
-    return Flow::next;
+    return take_centiseconds(c, "time", chess_clock.engine_time);
 }
 
 Flow handle_otim(CommandContext& c) {
-    chess_clock.opponent_time = scaled(c.take_int(), 10);
-    return Flow::next;
+    return take_centiseconds(c, "otim", chess_clock.opponent_time);
 }
 
 Flow handle_hard(CommandContext&) {

@@ -1,5 +1,6 @@
 #include "driver/settings_commands.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -23,39 +24,16 @@ TableSizes table_sizes;
 namespace {
 
 constexpr std::int64_t MB = 1 << 20;
-constexpr std::int32_t MAX_TT_MB = 2047;
-
-// Sizes outside what the 32-bit size arithmetic holds are refused, and nothing changes.
-bool size_in_range(const char* name, std::int32_t mb, std::int32_t max) {
-    if (mb >= 0 && mb <= max) return true;
-    print_out("Error (size must be 0 to %d MB): %s %d\n", max, name, mb);
-    return false;
-}
-
-bool is_whole_number(const char* w) {
-    if (*w == '+' || *w == '-') ++w;
-    if (*w == '\0') return false;
-    for (; *w != '\0'; ++w)
-        if (*w < '0' || *w > '9') return false;
-    return true;
-}
-
-// A setting's value must be a whole number: "ht abc" is refused and changes nothing, where
-// reading it as 0 would quietly resize or stop things.
-bool take_number(CommandContext& c, const char* name, std::int32_t& out) {
+// "on" or "off"; any other word is refused and the switch stays as it was.
+void take_switch(CommandContext& c, const char* name, bool& flag) {
     const char* w = c.take();
-    if (!is_whole_number(w)) {
-        print_out("Error (not a number): %s %s\n", name, w);
-        return false;
+    if (std::strcmp(w, "on") == 0) {
+        flag = true;
+    } else if (std::strcmp(w, "off") == 0) {
+        flag = false;
+    } else {
+        print_out("Error (not on or off): %s %s\n", name, w);
     }
-    out = clamp_to_int32(std::strtoll(w, nullptr, 10));
-    return true;
-}
-
-void take_switch(CommandContext& c, bool& flag) {
-    const char* w = c.take();
-    if (std::strcmp(w, "on") == 0) flag = true;
-    if (std::strcmp(w, "off") == 0) flag = false;
 }
 
 }  // namespace
@@ -66,9 +44,10 @@ std::uint32_t round_up_pow2(std::uint32_t bytes) {
     return p;
 }
 
-void set_hash_limit(std::int32_t megabytes) {
-    std::int32_t allowed = megabytes > 0 ? 1 : 0;
-    while (allowed > 0 && allowed <= megabytes / 2) allowed *= 2;
+void set_hash_limit(std::int64_t megabytes) {
+    const std::int64_t most = std::min<std::int64_t>(megabytes, MAX_TT_MB);
+    std::int32_t allowed = most > 0 ? 1 : 0;
+    while (allowed > 0 && allowed <= most / 2) allowed *= 2;
     run_command_with("ht", std::to_string(allowed).c_str());
 }
 
@@ -87,13 +66,12 @@ void change_bitbase_path(const char* path, const char* option) {
 
 Flow handle_ht(CommandContext& c) {
     std::int32_t mb = 0;
-    if (!take_number(c, "ht", mb)) return Flow::next;
+    if (!c.take_number("ht", 0, MAX_TT_MB, mb)) return Flow::next;
     // The search threads read the tables; a resize waits until the search is over.
     if (search_control.search_nesting > 0) {
         print_out("Error (not while searching): ht %d\n", mb);
         return Flow::next;
     }
-    if (!size_in_range("ht", mb, MAX_TT_MB)) return Flow::next;
     const std::int32_t bytes_per_table = static_cast<std::int32_t>(mb * MB / 2);
     const auto buckets =
         static_cast<std::int32_t>(round_up_pow2(static_cast<std::uint32_t>(bytes_per_table)) / 64);
@@ -110,34 +88,31 @@ Flow handle_ht(CommandContext& c) {
 
 Flow handle_eht(CommandContext& c) {
     std::int32_t mb = 0;
-    if (take_number(c, "eht", mb)) command_eht(mb);
+    if (c.take_number("eht", INT32_MIN, INT32_MAX, mb)) command_eht(mb);
     return Flow::next;
 }
 
 Flow handle_pht(CommandContext& c) {
     std::int32_t mb = 0;
-    if (take_number(c, "pht", mb)) command_pht(mb);
+    if (c.take_number("pht", INT32_MIN, INT32_MAX, mb)) command_pht(mb);
     return Flow::next;
 }
 
 Flow handle_resign(CommandContext& c) {
-    (void)take_number(c, "resign", driver_state.resign_value);
+    (void)c.take_number("resign", 0, MAX_RESIGN, driver_state.resign_value);
     return Flow::next;
 }
 
 Flow handle_time_reserve(CommandContext& c) {
-    const std::int32_t ms = c.take_int();
-    if (ms < 0) {
-        print_out("Error (reserve must be 0 ms or more): time_reserve %d\n", ms);
-        return Flow::next;
-    }
-    chess_clock.time_reserve = ms;
+    (void)c.take_number("time_reserve", 0, INT32_MAX, chess_clock.time_reserve);
     return Flow::next;
 }
 
 Flow handle_mt(CommandContext& c) {
+    // Any count is taken: below 1 gives one thread, above the slots all of them, and the
+    // answer says how many run.
     std::int32_t n = 0;
-    if (!take_number(c, c.words[c.next - 1], n)) return Flow::next;
+    if (!c.take_number(c.words[c.next - 1], INT32_MIN, INT32_MAX, n)) return Flow::next;
     // Lines read while a search runs come here too; the threads are busy with it then.
     if (search_control.search_nesting > 0) {
         print_out("Error (not while searching): mt %d\n", n);
@@ -156,18 +131,18 @@ Flow handle_egbb_path(CommandContext& c) {
 }
 
 Flow handle_egbb_cache_size(CommandContext& c) {
-    (void)take_number(c, "egbb_cache_size", egbb_cache_size);
+    (void)c.take_number("egbb_cache_size", 0, MAX_EGBB_CACHE_MB, egbb_cache_size);
     return Flow::next;
 }
 
 Flow handle_egbb_load_type(CommandContext& c) {
-    (void)take_number(c, "egbb_load_type", egbb_load_type);
+    (void)c.take_number("egbb_load_type", 0, MAX_EGBB_LOAD_TYPE, egbb_load_type);
     return Flow::next;
 }
 
 Flow handle_book(CommandContext& c) {
     if (c.has_word()) {
-        take_switch(c, search_control.book_enabled);
+        take_switch(c, "book", search_control.book_enabled);
     } else if (search_control.book_enabled) {
         book_moves(game_searcher);
     }
@@ -176,23 +151,18 @@ Flow handle_book(CommandContext& c) {
 
 Flow handle_log(CommandContext& c) {
     bool on = driver_state.log_enabled;
-    take_switch(c, on);
+    take_switch(c, "log", on);
     driver_state.log_enabled = on;
     return Flow::next;
 }
 
 Flow handle_pvstyle(CommandContext& c) {
-    (void)take_number(c, "pvstyle", search_control.pv_style);
+    (void)c.take_number("pvstyle", 0, 1, search_control.pv_style);
     return Flow::next;
 }
 
 Flow handle_multipv(CommandContext& c) {
-    const std::int32_t n = c.take_int();
-    if (n < 1 || n > MAX_MULTI_PV) {
-        print_out("Error (multipv takes 1 to %d): %d\n", MAX_MULTI_PV, n);
-        return Flow::next;
-    }
-    search_control.multi_pv = n;
+    if (!c.take_number("multipv", 1, MAX_MULTI_PV, search_control.multi_pv)) return Flow::next;
     // A running analysis starts again with the new number of lines (the search reads it once).
     if (search_control.search_nesting > 0 && chess_clock.infinite && !chess_clock.ponder_phase &&
         search_control.analysis_mode)

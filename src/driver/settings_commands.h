@@ -5,6 +5,13 @@
 
 #include "driver/command_context.h"
 
+// The limits of the settings, shared by the commands and the front ends' settings dialogs.
+inline constexpr std::int32_t MAX_TT_MB = 2047;          // "ht": both tables together
+inline constexpr std::int32_t MAX_SLOT_TABLE_MB = 2048;  // "pht", "eht": 2^31 bytes still fit
+inline constexpr std::int32_t MAX_RESIGN = 30000;        // beyond every score: never resigns
+inline constexpr std::int32_t MAX_EGBB_CACHE_MB = 2047;
+inline constexpr std::int32_t MAX_EGBB_LOAD_TYPE = 3;
+
 // Sizes the tables take when they are (re)allocated; the commands set them.
 struct TableSizes {
     std::int32_t tt_buckets = 256;  // per side to move
@@ -16,8 +23,9 @@ extern TableSizes table_sizes;
 [[nodiscard]] std::uint32_t round_up_pow2(std::uint32_t bytes);
 
 // A front end's hash size is the most the engine may take, while "ht" rounds up to a power of
-// two (up to twice the request): the request goes down to a power of two, then "ht" runs.
-void set_hash_limit(std::int32_t megabytes);
+// two (up to twice the request): the largest power of two within both the request and the
+// table's own limit (1024 MB of MAX_TT_MB) is given to "ht". Any request from 0 up is taken.
+void set_hash_limit(std::int64_t megabytes);
 
 // A bitbase directory given while the engine runs (option is the front end's name for it, for
 // the messages). The library is loaded once per run: when the start-up load found none, the new

@@ -3,7 +3,6 @@
 #include <strings.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "control/multi_pv.h"
 #include "control/search_control.h"
 #include "core/output.h"
+#include "core/whole_number.h"
 #include "driver/commands.h"
 #include "driver/settings_commands.h"
 #include "parallel/processor.h"
@@ -60,7 +60,9 @@ void load_type_default(char (&t)[300]) {
 }
 
 void set_hash(const std::string& v) {
-    set_hash_limit(std::atoi(v.c_str()));
+    std::int64_t megabytes = 0;
+    if (read_whole_number(v.c_str(), 0, MAX_TT_MB, megabytes) == NumberRead::ok)
+        set_hash_limit(megabytes);
 }
 void set_threads(const std::string& v) {
     run_command("mt", v);
@@ -83,12 +85,12 @@ void set_bitbase_path(const std::string& v) {
 }
 
 constexpr UciOption OPTIONS[] = {
-    {"Hash", Kind::spin, 0, 2047, hash_default, set_hash},
+    {"Hash", Kind::spin, 0, MAX_TT_MB, hash_default, set_hash},
     {"Threads", Kind::spin, 1, MAX_SLOTS, threads_default, set_threads},
     {"Ponder", Kind::check, 0, 0, ponder_default, set_ponder},
     {"OwnBook", Kind::check, 0, 0, book_default, set_book},
     {"BitbasePath", Kind::string, 0, 0, path_default, set_bitbase_path},
-    {"BitbaseLoadType", Kind::spin, 0, 3, load_type_default, set_load_type},
+    {"BitbaseLoadType", Kind::spin, 0, MAX_EGBB_LOAD_TYPE, load_type_default, set_load_type},
     {"MultiPV", Kind::spin, 1, MAX_MULTI_PV, multi_pv_default, set_multi_pv},
 };
 
@@ -108,18 +110,10 @@ std::string join_words(char** words, int& i, const char* stop) {
     return text;
 }
 
-// A whole decimal number within the limits.
-bool read_spin(const std::string& v, int min, int max) {
-    if (v.empty() || v.size() > 11) return false;
-    char* end = nullptr;
-    const long long n = std::strtoll(v.c_str(), &end, 10);
-    return *end == '\0' && n >= min && n <= max;
-}
-
 bool valid_value(const UciOption& o, const std::string& v) {
     switch (o.kind) {
         case Kind::spin:
-            return read_spin(v, o.min, o.max);
+            return is_whole_number_in(v.c_str(), o.min, o.max);
         case Kind::check:
             return v == "true" || v == "false";
         case Kind::string:

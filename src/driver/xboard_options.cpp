@@ -10,6 +10,7 @@
 #include "control/multi_pv.h"
 #include "control/search_control.h"
 #include "core/output.h"
+#include "core/whole_number.h"
 #include "driver/commands.h"
 #include "driver/driver_state.h"
 #include "driver/settings_commands.h"
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr std::int64_t MB = 1 << 20;
-constexpr int MAX_SLOT_TABLE_MB = 2048;
-constexpr int MAX_RESIGN = 30000;  // beyond every score: never resigns
 
 enum class Kind { check, spin, combo, path };
 
@@ -111,8 +110,8 @@ constexpr XboardOption OPTIONS[] = {
     {"Resign threshold", Kind::spin, 0, MAX_RESIGN, resign_now, set_resign},
     {"Thinking style", Kind::combo, 0, 0, style_now, set_style},
     {"Bitbase path", Kind::path, 0, 0, path_now, set_path},
-    {"Bitbase load type", Kind::spin, 0, 3, load_type_now, set_load_type},
-    {"Bitbase cache (MB)", Kind::spin, 0, 2047, cache_now, set_cache},
+    {"Bitbase load type", Kind::spin, 0, MAX_EGBB_LOAD_TYPE, load_type_now, set_load_type},
+    {"Bitbase cache (MB)", Kind::spin, 0, MAX_EGBB_CACHE_MB, cache_now, set_cache},
     {"Pawn hash (MB)", Kind::spin, 0, MAX_SLOT_TABLE_MB, pawn_hash_now, set_pawn_hash},
     {"Evaluation hash (MB)", Kind::spin, 0, MAX_SLOT_TABLE_MB, eval_hash_now, set_eval_hash},
     {"MultiPV", Kind::spin, 1, MAX_MULTI_PV, multi_pv_now, set_multi_pv},
@@ -138,19 +137,11 @@ const XboardOption* find_option(const std::string& name) {
     return nullptr;
 }
 
-// A whole decimal number within the limits.
-bool whole_number_in(const std::string& v, int min, int max) {
-    if (v.empty() || v.size() > 11) return false;
-    char* end = nullptr;
-    const long long n = std::strtoll(v.c_str(), &end, 10);
-    return *end == '\0' && n >= min && n <= max;
-}
-
 bool valid_value(const XboardOption& o, const std::string& v) {
     switch (o.kind) {
         case Kind::check:
         case Kind::spin:
-            return whole_number_in(v, o.min, o.max);
+            return is_whole_number_in(v.c_str(), o.min, o.max);
         case Kind::combo:
             return v == STYLE_NAMES[0] || v == STYLE_NAMES[1];
         case Kind::path:
@@ -211,6 +202,7 @@ Flow handle_option(CommandContext& c) {
 }
 
 Flow handle_memory(CommandContext& c) {
-    set_hash_limit(c.take_int());
+    std::int64_t megabytes = 0;
+    if (c.take_number("memory", 0, INT64_MAX, megabytes)) set_hash_limit(megabytes);
     return Flow::next;
 }

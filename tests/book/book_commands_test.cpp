@@ -43,7 +43,8 @@ TEST(BookCommands, SwitchedOffOrMissingBookListsNothing) {
     EXPECT_TRUE(conversation_is({HEADER, "*", "*", "Bye Bye"},
                                 talk_in(dir, "book off book on book\nquit\n")));
     engine_run::EngineDir empty;
-    EXPECT_TRUE(conversation_is({"Bye Bye"}, talk_in(empty, "book on\nbook\nbook xyz\nquit\n")));
+    EXPECT_TRUE(conversation_is({"Error (not on or off): book xyz", "Bye Bye"},
+                                talk_in(empty, "book on\nbook\nbook xyz\nquit\n")));
 }
 
 TEST(BookCommands, BuildThenMergeWriteBooks) {

@@ -36,8 +36,8 @@ TEST_F(TableSizeCommands, EvalHashSizes) {
     EXPECT_EQ(eval_hash_mask, 524287u);
     EXPECT_EQ(captured(command_eht, 0), "eht 0 X 16 = 0MB\n");
     EXPECT_EQ(eval_hash_mask, 524287u);  // kept
-    EXPECT_EQ(captured(command_eht, -1), "Error (size must be 0 to 2048 MB): eht -1\n");
-    EXPECT_EQ(captured(command_eht, 2049), "Error (size must be 0 to 2048 MB): eht 2049\n");
+    EXPECT_EQ(captured(command_eht, -1), "Error (out of range): eht -1\n");
+    EXPECT_EQ(captured(command_eht, 2049), "Error (out of range): eht 2049\n");
     EXPECT_EQ(eval_hash_mask, 524287u);
 }
 

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "bitbases/bitbase_loader.h"
 #include "board/fen.h"
@@ -72,15 +73,17 @@ INSTANTIATE_TEST_SUITE_P(
         // xboard sends a tenth of a second as 0.1; whole seconds read as before.
         ClockCase{"level 0 1 0.1", "", NO_FIXED_TIME, NO_DEPTH_LIMIT, 60000, 60000, 100, 0},
         ClockCase{"level 0 1 4.35", "", NO_FIXED_TIME, NO_DEPTH_LIMIT, 60000, 60000, 4350, 0},
-        ClockCase{"level 0 1 x", "", NO_FIXED_TIME, NO_DEPTH_LIMIT, 60000, 60000, 0, 0},
-        ClockCase{"level 0 1 1e99", "", NO_FIXED_TIME, NO_DEPTH_LIMIT, 60000, 60000, INT32_MAX, 0},
+        ClockCase{"level 0 0:00 0.0005", "", NO_FIXED_TIME, NO_DEPTH_LIMIT, 0, 0, 1, 0},
         // The later of st and sd wins: each restores the other's no-limit marker.
         ClockCase{"st 10 sd 8", "", NO_FIXED_TIME, 8, 60000, 60000, 0, 30},
         ClockCase{"sd 8 st 10", "", 10000, NO_DEPTH_LIMIT, 60000, 60000, 0, 30},
         ClockCase{"sd 6 level 40 5 0", "", NO_FIXED_TIME, NO_DEPTH_LIMIT, 300000, 300000, 0, 40},
         ClockCase{"time 12345 otim 678", "", NO_FIXED_TIME, NO_DEPTH_LIMIT, 123450, 6780, 0, 30},
-        // Values that do not fit 32-bit milliseconds are held at the limit.
-        ClockCase{"st 99999999", "", INT32_MAX, NO_DEPTH_LIMIT, 60000, 60000, 0, 30},
+        // A fallen flag, with the game going on.
+        ClockCase{"time -100 otim -5", "", NO_FIXED_TIME, NO_DEPTH_LIMIT, -1000, -50, 0, 30},
+        // A depth beyond the deepest search is no limit.
+        ClockCase{"sd 500", "", NO_FIXED_TIME, NO_DEPTH_LIMIT, 60000, 60000, 0, 30},
+        ClockCase{"st 16777", "", 16777000, NO_DEPTH_LIMIT, 60000, 60000, 0, 30},
         // A missing argument changes nothing.
         ClockCase{"sd 5 level 40 5", "Error (missing argument): level\n", NO_FIXED_TIME, 5, 60000,
                   60000, 0, 30}));
@@ -155,34 +158,116 @@ struct NumericSetting {
     std::function<std::int64_t()> value;
 };
 
+// Every value each command holds, compared before and after a refused command.
+std::vector<std::int64_t> every_value() {
+    const ChessClock& c = chess_clock;
+    return {tt_mask,
+            pawn_hash_mask,
+            eval_hash_mask,
+            n_processors,
+            driver_state.resign_value,
+            search_control.pv_style,
+            search_control.multi_pv,
+            egbb_cache_size,
+            egbb_load_type,
+            c.fixed_time,
+            c.max_depth,
+            c.engine_time,
+            c.opponent_time,
+            c.increment,
+            c.moves_per_control,
+            c.time_reserve,
+            search_control.book_enabled,
+            driver_state.log_enabled};
+}
+
 TEST_F(Interpreter, SettingsRefuseValuesThatAreNotNumbersAndKeepTheirOwn) {
-    const NumericSetting settings[] = {
-        {"ht", [] { return std::int64_t{tt_mask}; }},
-        {"pht", [] { return std::int64_t{pawn_hash_mask}; }},
-        {"eht", [] { return std::int64_t{eval_hash_mask}; }},
-        {"mt", [] { return std::int64_t{n_processors}; }},
-        {"cores", [] { return std::int64_t{n_processors}; }},
-        {"resign", [] { return std::int64_t{driver_state.resign_value}; }},
-        {"pvstyle", [] { return std::int64_t{search_control.pv_style}; }},
-        {"egbb_cache_size", [] { return std::int64_t{egbb_cache_size}; }},
-        {"egbb_load_type", [] { return std::int64_t{egbb_load_type}; }},
-    };
-    for (const NumericSetting& s : settings) {
-        for (const char* word : {"abc", "64MB", "1.5", "-", "+", "0x10", "--3"}) {
-            const std::int64_t before = s.value();
-            const std::string line = std::string(s.command) + " " + word;
+    for (const char* command :
+         {"ht", "pht", "eht", "mt", "cores", "resign", "pvstyle", "multipv", "egbb_cache_size",
+          "egbb_load_type", "time_reserve", "st", "sd", "time", "otim", "memory", "perft"}) {
+        for (const char* word : {"abc", "64MB", "1.5", "1e3", "-", "+", "0x10", "--3", "5-"}) {
+            const std::vector<std::int64_t> before = every_value();
+            const std::string line = std::string(command) + " " + word;
             EXPECT_EQ(run(line), "Error (not a number): " + line + "\n");
-            EXPECT_EQ(s.value(), before) << line;
+            EXPECT_EQ(every_value(), before) << line;
         }
     }
     // Whole numbers with a sign still read as before.
-    EXPECT_EQ(run("resign -5"), "");
-    EXPECT_EQ(driver_state.resign_value, -5);
     EXPECT_EQ(run("resign +700"), "");
     EXPECT_EQ(driver_state.resign_value, 700);
-    EXPECT_EQ(run("resign 99999999999"), "");
-    EXPECT_EQ(driver_state.resign_value, INT32_MAX);
     driver_state.resign_value = 600;
+}
+
+struct RefusedCase {
+    const char* line;
+    const char* answer;
+};
+
+class RefusedValues : public Interpreter, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedValues, AreAnsweredAndChangeNothing) {
+    const std::vector<std::int64_t> before = every_value();
+    EXPECT_EQ(run(GetParam().line), std::string(GetParam().answer) + "\n");
+    EXPECT_EQ(every_value(), before) << GetParam().line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, RefusedValues,
+    ::testing::Values(RefusedCase{"ht -1", "Error (out of range): ht -1"},
+                      RefusedCase{"ht 2048", "Error (out of range): ht 2048"},
+                      RefusedCase{"ht 99999999999", "Error (out of range): ht 99999999999"},
+                      RefusedCase{"pht -1", "Error (out of range): pht -1"},
+                      RefusedCase{"eht 2049", "Error (out of range): eht 2049"},
+                      RefusedCase{"mt 99999999999", "Error (out of range): mt 99999999999"},
+                      RefusedCase{"cores -99999999999", "Error (out of range): cores -99999999999"},
+                      RefusedCase{"resign -5", "Error (out of range): resign -5"},
+                      RefusedCase{"resign 30001", "Error (out of range): resign 30001"},
+                      RefusedCase{"pvstyle 7", "Error (out of range): pvstyle 7"},
+                      RefusedCase{"pvstyle -1", "Error (out of range): pvstyle -1"},
+                      RefusedCase{"multipv 0", "Error (out of range): multipv 0"},
+                      RefusedCase{"multipv 65", "Error (out of range): multipv 65"},
+                      RefusedCase{"egbb_cache_size -1", "Error (out of range): egbb_cache_size -1"},
+                      RefusedCase{"egbb_load_type 7", "Error (out of range): egbb_load_type 7"},
+                      RefusedCase{"egbb_load_type -1", "Error (out of range): egbb_load_type -1"},
+                      RefusedCase{"time_reserve -1", "Error (out of range): time_reserve -1"},
+                      RefusedCase{"book maybe", "Error (not on or off): book maybe"},
+                      RefusedCase{"log perhaps", "Error (not on or off): log perhaps"},
+                      RefusedCase{"memory -1", "Error (out of range): memory -1"},
+                      RefusedCase{"memory 99999999999999999999",
+                                  "Error (out of range): memory 99999999999999999999"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Clock, RefusedValues,
+    ::testing::Values(RefusedCase{"sd 0", "Error (out of range): sd 0"},
+                      RefusedCase{"sd -1", "Error (out of range): sd -1"},
+                      RefusedCase{"st 0", "Error (out of range): st 0"},
+                      RefusedCase{"st -1", "Error (out of range): st -1"},
+                      RefusedCase{"st 16778", "Error (out of range): st 16778"},
+                      RefusedCase{"time -214748365", "Error (out of range): time -214748365"},
+                      RefusedCase{"otim 214748365", "Error (out of range): otim 214748365"},
+                      RefusedCase{"level 40 abc 0", "Error (not a number): level abc"},
+                      RefusedCase{"level abc 5 0", "Error (not a number): level abc"},
+                      RefusedCase{"level 40 5 abc", "Error (not a number): level abc"},
+                      RefusedCase{"level -1 5 0", "Error (out of range): level -1"},
+                      RefusedCase{"level 40 -5 0", "Error (out of range): level -5"},
+                      RefusedCase{"level 40 5:60 0", "Error (out of range): level 5:60"},
+                      RefusedCase{"level 40 5: 0", "Error (not a number): level 5:"},
+                      RefusedCase{"level 40 :30 0", "Error (not a number): level :30"},
+                      RefusedCase{"level 40 99999999 0", "Error (out of range): level 99999999"},
+                      RefusedCase{"level 40 5 -1", "Error (out of range): level -1"},
+                      RefusedCase{"level 40 5 1e99", "Error (not a number): level 1e99"},
+                      RefusedCase{"level 40 5 .", "Error (not a number): level ."}));
+
+// A refused argument is still the command's: the words after it are not run.
+TEST_F(Interpreter, ARefusedLevelTakesAllItsWords) {
+    EXPECT_EQ(run("level abc quit name"), "Error (not a number): level abc\n");
+}
+
+TEST_F(Interpreter, PingEchoesItsWordAsSent) {
+    EXPECT_EQ(run("ping 7"), "pong 7\n");
+    EXPECT_EQ(run("ping abc"), "pong abc\n");
+    EXPECT_EQ(run("ping 99999999999"), "pong 99999999999\n");
+    EXPECT_EQ(run("ping -0"), "pong -0\n");
 }
 
 }  // namespace

@@ -241,17 +241,17 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingCase{"ht 1\n", "ht 16384 X 64 = 1MB"},
                       SettingCase{"ht 0\n", "ht 0 X 64 = 0MB"},
                       SettingCase{"ht 48\n", "ht 1048576 X 64 = 64MB"},
-                      SettingCase{"ht -1\n", "Error (size must be 0 to 2047 MB): ht -1"},
+                      SettingCase{"ht -1\n", "Error (out of range): ht -1"},
                       SettingCase{"eht 8\n", "eht 524288 X 16 = 8MB"},
                       SettingCase{"pht 4\n", "pht 174762 X 24 = 3MB"},
                       SettingCase{"pht 1\n", "pht 43690 X 24 = 0MB"},
-                      SettingCase{"ht 2048\n", "Error (size must be 0 to 2047 MB): ht 2048"},
-                      SettingCase{"eht -1\n", "Error (size must be 0 to 2048 MB): eht -1"}));
+                      SettingCase{"ht 2048\n", "Error (out of range): ht 2048"},
+                      SettingCase{"eht -1\n", "Error (out of range): eht -1"}));
 
 TEST(Settings, SilentSwitchesSayNothing) {
-    EXPECT_TRUE(conversation_is(
-        {}, talk("resign 700\npvstyle 1\negbb_path /tmp/x/\negbb_cache_size 8\n"
-                 "egbb_load_type 3\nbook off\nbook\nbook on\nlog off\nlog maybe\n")));
+    EXPECT_TRUE(
+        conversation_is({}, talk("resign 700\npvstyle 1\negbb_path /tmp/x/\negbb_cache_size 8\n"
+                                 "egbb_load_type 3\nbook off\nbook\nbook on\nlog off\n")));
 }
 
 TEST(Help, FiftySixEntriesWithTheTwoLongOnesFollowedByAnEmptyLine) {
