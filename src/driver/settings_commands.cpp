@@ -44,11 +44,15 @@ std::uint32_t round_up_pow2(std::uint32_t bytes) {
     return p;
 }
 
-void set_hash_limit(std::int64_t megabytes) {
+std::int32_t hash_mb_within(std::int64_t megabytes) {
     const std::int64_t most = std::min<std::int64_t>(megabytes, MAX_TT_MB);
     std::int32_t allowed = most > 0 ? 1 : 0;
     while (allowed > 0 && allowed <= most / 2) allowed *= 2;
-    run_command_with("ht", std::to_string(allowed).c_str());
+    return allowed;
+}
+
+void set_hash_limit(std::int64_t megabytes) {
+    run_command_with("ht", std::to_string(hash_mb_within(megabytes)).c_str());
 }
 
 void change_bitbase_path(const char* path, const char* option) {

@@ -24,7 +24,9 @@ extern TableSizes table_sizes;
 
 // A front end's hash size is the most the engine may take, while "ht" rounds up to a power of
 // two (up to twice the request): the largest power of two within both the request and the
-// table's own limit (1024 MB of MAX_TT_MB) is given to "ht". Any request from 0 up is taken.
+// table's own limit (1024 MB within MAX_TT_MB), 0 for 0.
+[[nodiscard]] std::int32_t hash_mb_within(std::int64_t megabytes);
+// Runs "ht" with that size; any request from 0 up is taken.
 void set_hash_limit(std::int64_t megabytes);
 
 // A bitbase directory given while the engine runs (option is the front end's name for it, for

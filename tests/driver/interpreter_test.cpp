@@ -12,6 +12,7 @@
 #include "driver/commands.h"
 #include "driver/driver_state.h"
 #include "driver/engine_turn.h"
+#include "driver/settings_commands.h"
 #include "driver/tokenize.h"
 #include "eval/eval_hash.h"
 #include "eval/pawn_hash.h"
@@ -261,6 +262,14 @@ INSTANTIATE_TEST_SUITE_P(
 // A refused argument is still the command's: the words after it are not run.
 TEST_F(Interpreter, ARefusedLevelTakesAllItsWords) {
     EXPECT_EQ(run("level abc quit name"), "Error (not a number): level abc\n");
+}
+
+// What a front end sends for 2 GB or more gets the largest table there is, never a refusal.
+TEST(HashLimit, IsTheLargestPowerOfTwoWithinTheRequestAndTheTable) {
+    const std::pair<std::int64_t, std::int32_t> cases[] = {
+        {0, 0},       {1, 1},       {3, 2},       {64, 64},         {1000, 512},
+        {1024, 1024}, {2047, 1024}, {2048, 1024}, {INT64_MAX, 1024}};
+    for (const auto& [request, mb] : cases) EXPECT_EQ(hash_mb_within(request), mb) << request;
 }
 
 TEST_F(Interpreter, PingEchoesItsWordAsSent) {
