@@ -22,8 +22,8 @@ Searcher::Searcher() {
     std::memset(hist_storage, 0, sizeof hist_storage);
     current_entry = &stack[0];
     stop_ply = 0;
-    nodes = qnodes = poll_mark = 0;
-    eval_count = lazy_eval_count = splits = badsplits = egbb_probes = 0;
+    poll_mark = 0;
+    clear_counters(*this);
     std::memset(&pawn_info, 0, sizeof pawn_info);
     stop_requested = 0;
     processor_index = 0;

@@ -8,6 +8,7 @@
 #include "core/pawn_info.h"
 #include "core/piece_node.h"
 #include "core/score_pair.h"
+#include "core/search_counters.h"
 #include "core/spin_lock.h"
 #include "core/stack_entry.h"
 #include "core/types.h"
@@ -19,7 +20,7 @@ inline constexpr int BOARD_GUARD = 48;
 // Threads search neighbouring pool Searchers at once: each starts on a cache line of its own,
 // or the head of one (its board) would share a line with the tail of the other.
 struct alignas(64) Searcher {
-    // Board (fields in the documented order).
+    // Board.
     std::int32_t player;
     std::int32_t opponent;
     std::int32_t castle;
@@ -46,15 +47,18 @@ struct alignas(64) Searcher {
     HistRecord* hist;  // hist_storage + 1
     StackEntry stack[MAX_PLY];
 
-    // Search counters.
+    // The ply this Searcher's run began at, and the node count at which slot 0 polls next.
     std::int32_t stop_ply;
-    std::uint64_t nodes;
-    std::uint64_t qnodes;
     std::uint64_t poll_mark;
-    std::int32_t eval_count;
+
+    // What the search counts, listed once in for_each_counter: cleared before a search and
+    // for a fresh helper, summed into the master when a helper's run ends.
+    NodeCounter nodes;  // interior and quiescence nodes entered
+    std::uint64_t qnodes;
+    std::int32_t eval_count;  // full evaluations
     std::int32_t lazy_eval_count;
-    std::int32_t splits;
-    std::int32_t badsplits;
+    std::int32_t splits;     // split points made
+    std::int32_t badsplits;  // split points ended by a helper's fail high
     std::int32_t egbb_probes;
 
     PawnInfo pawn_info;
@@ -78,3 +82,24 @@ struct alignas(64) Searcher {
     [[nodiscard]] int king_square(int col) const { return piece_list[king_code(col)]->sq; }
     [[nodiscard]] bool in_check() const { return hist[hply - 1].checks != 0; }
 };
+
+// Calls f(a's counter, b's counter) for every counter, the one list of them.
+template <class A, class B, class F>
+void for_each_counter(A& a, B& b, F f) {
+    f(a.nodes, b.nodes);
+    f(a.qnodes, b.qnodes);
+    f(a.eval_count, b.eval_count);
+    f(a.lazy_eval_count, b.lazy_eval_count);
+    f(a.splits, b.splits);
+    f(a.badsplits, b.badsplits);
+    f(a.egbb_probes, b.egbb_probes);
+}
+
+inline void clear_counters(Searcher& s) {
+    for_each_counter(s, s, [](auto& x, auto&) { x = 0; });
+}
+
+// Adds from's counters to to's (a helper's into its master).
+inline void add_counters(Searcher& to, const Searcher& from) {
+    for_each_counter(to, from, [](auto& x, const auto& y) { x += y; });
+}

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr long NAP_NS = 1000000;  // a sleeper looks at its state at least once a millisecond
+constexpr long NAP_NS = 1000000;  // a dozer looks at its state at least once a millisecond
 constexpr int PAUSES_PER_LOOK = 64;
 // About every 30 microseconds a spinning slot lets the scheduler run whoever waits: on a busy
 // machine a helper that holds a split's last move may wait for this very core.
@@ -35,6 +35,17 @@ void nap(Processor& p, std::uint32_t from) {
     p.sleeping.store(1, std::memory_order_seq_cst);
     if (p.state.load(std::memory_order_seq_cst) == from) futex_wait_for(p.state, from, NAP_NS);
     p.sleeping.store(0, std::memory_order_relaxed);
+}
+
+// Between searches: sleeps until the state changes, without a timeout. Every change of a
+// parked slot's state goes through set_state, which wakes a sleeper; a wake-up the kernel
+// gives for nothing only means one more look.
+void park(Processor& p) {
+    while (p.get_state() == PARKED) {
+        p.sleeping.store(1, std::memory_order_seq_cst);
+        if (p.state.load(std::memory_order_seq_cst) == PARKED) futex_wait(p.state, PARKED);
+        p.sleeping.store(0, std::memory_order_relaxed);
+    }
 }
 
 // The main thread's slot watches the clock while it has nothing to search: nobody else does,
@@ -104,7 +115,7 @@ void wait_while_idle(Processor& p, int slot) {
     if (dozes) doze(p, slot, next_clock_look);
     const std::uint64_t idle = monotonic_ns() - t0;
     slot_times[slot].idle_ns.fetch_add(idle, std::memory_order_relaxed);
-    SPLIT_STAT(count_idle_period(slot, idle);)
+    stat_idle_period(slot, idle);
 }
 
 }  // namespace
@@ -120,18 +131,13 @@ bool wait_for_work(int slot) {
                 break;
             }
             case PARKED:
-                while (p.get_state() == PARKED) nap(p, PARKED);
+                park(p);
                 break;
             case IDLE:
                 wait_while_idle(p, slot);
                 break;
             case WORKING:
-                SPLIT_STAT({
-                    SplitStats& st = split_stats[slot];
-                    st.run_start_ns = stats_now_ns();
-                    if (st.told_working_ns != 0) st.wake_ns += st.run_start_ns - st.told_working_ns;
-                    st.told_working_ns = 0;
-                })
+                stat_run_starts(slot);
                 return true;
             case STOPPED:
                 return false;

@@ -18,7 +18,7 @@ enum : std::uint32_t {
     STOPPED = 4,
     HANDED_BACK = 5,
     // Idle, but asleep while a search runs: splits pass it by, as a sleeper can take
-    // milliseconds to wake (more on a virtual machine), and the split would wait for it.
+    // milliseconds to wake, and the split would wait for it.
     DOZING = 6
 };
 
@@ -76,8 +76,8 @@ void set_thread_count(int n);
 // Gives the slot its tables and a thread, and waits for the thread to park. False, with an
 // error line and the slot left STOPPED, when the tables or the thread cannot be had.
 [[nodiscard]] bool start_slot_thread(int slot);
-// Tells the slot's thread to end, waits for it (it is parked, so within a millisecond) and
-// gives the tables back. Only between searches.
+// Tells the slot's thread to end, waits for it (the change of state wakes it where it is
+// parked) and gives the tables back. Only between searches.
 void stop_slot_thread(int slot);
 
 // Around a search: wake_helpers sets the worker slots spinning, ready for split points (it does

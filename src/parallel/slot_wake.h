@@ -29,6 +29,12 @@ inline void futex_wait_for(std::atomic<std::uint32_t>& word, std::uint32_t expec
             &timeout, nullptr, 0);
 }
 
+// Sleeps while word holds expected, until woken; returns at once when it holds another value.
+inline void futex_wait(std::atomic<std::uint32_t>& word, std::uint32_t expected) {
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, expected,
+            nullptr, nullptr, 0);
+}
+
 inline void futex_wake_all(std::atomic<std::uint32_t>& word) {
     syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE, INT_MAX,
             nullptr, nullptr, 0);

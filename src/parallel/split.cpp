@@ -50,11 +50,6 @@ constexpr int KILLER_PLIES_PAST_DEPTH = 8;
     return std::min(MAX_PLY, ply + depth / 8 + KILLER_PLIES_PAST_DEPTH);
 }
 
-void clear_counters(Searcher& h) {
-    h.nodes = h.qnodes = h.poll_mark = 0;
-    h.eval_count = h.lazy_eval_count = h.splits = h.badsplits = h.egbb_probes = 0;
-}
-
 // A fresh pool Searcher becomes m's helper for the slot; false when the pool is empty. Only
 // the bookkeeping, under pool_lock: the helper's thread copies the position itself, outside
 // the lock and beside the other helpers (join_split).
@@ -69,6 +64,7 @@ bool attach(Searcher& m, int slot) {
     h->helper_count = 0;
     for (Searcher*& x : h->helpers) x = nullptr;
     clear_counters(*h);
+    h->poll_mark = 0;
     processors[slot].searcher = h;
     m.helpers[slot] = h;
     m.helper_count += 1;
@@ -104,17 +100,6 @@ void exchange_bounds(StackEntry& h, StackEntry& m) {
     }
 }
 
-void add_counters(Searcher& m, const Searcher& h) {
-    m.nodes += h.nodes;
-    m.qnodes += h.qnodes;
-    m.poll_mark += h.poll_mark;
-    m.eval_count += h.eval_count;
-    m.lazy_eval_count += h.lazy_eval_count;
-    m.splits += h.splits;
-    m.badsplits += h.badsplits;
-    m.egbb_probes += h.egbb_probes;
-}
-
 // h's place in its master's list: the slot it was attached for. A helper that split and was
 // carried on by its own last helper runs on that helper's slot since, so its processor_index
 // no longer names the place, and another helper of the master may hold that one.
@@ -131,6 +116,8 @@ void merge(Searcher& h) {
     // The master waits at the split node for exactly the helpers it lists.
     assert(place >= 0 && m.helper_count > 0 && m.ply == h.stop_ply);
     add_counters(m, h);
+    // The master's next poll stays as many of its own nodes away as before.
+    m.poll_mark += h.nodes;
     const int ply = m.ply;
     h.ply = ply;
     h.hply = m.hply;
@@ -188,12 +175,20 @@ void join_split(Searcher& h) {
     h.current_entry->best_move = NO_MOVE;
 }
 
+// Under pool_lock: attaches every IDLE slot to s; false when none was.
+bool attach_idle_slots(Searcher& s) {
+    if (idle_count.load(std::memory_order_relaxed) > 0) {
+        for (int i = 0; i < n_processors; ++i)
+            if (processors[i].get_state() == IDLE) (void)attach(s, i);
+    }
+    return s.helper_count != 0;
+}
+
 bool split_decision(Searcher& s, int slot) {
     if (idle_count.load(std::memory_order_relaxed) <= 0) {
         want_helpers();
         return false;
     }
-    if (s.stop_requested.load(std::memory_order_relaxed) != 0) return false;
     // A helper's split node hands out its master's moves and is never split again; the root
     // Searcher's own first node (a root move's reply) may be: that is where most of the work
     // of a root move lies.
@@ -203,13 +198,12 @@ bool split_decision(Searcher& s, int slot) {
     // node tries again after its next move instead of waiting.
     if (!pool_lock.try_lock()) return false;
     std::lock_guard<SpinLock> guard(pool_lock, std::adopt_lock);
-    SPLIT_STAT(const std::uint64_t t0 = stats_now_ns(); SplitStats& st = split_stats[slot];)
-    if (idle_count.load(std::memory_order_relaxed) > 0) {
-        for (int i = 0; i < n_processors; ++i)
-            if (processors[i].get_state() == IDLE) (void)attach(s, i);
-    }
-    if (s.helper_count == 0) {
-        SPLIT_STAT(st.split_misses += 1; st.attach_ns += stats_now_ns() - t0;)
+    const StatSpan span(slot, &SplitStats::attach_ns);
+    // Helpers are stopped under pool_lock: one stopped before it was taken holds a refuted
+    // node, whose remaining moves nobody needs.
+    if (s.stop_requested.load(std::memory_order_relaxed) != 0) return false;
+    if (!attach_idle_slots(s)) {
+        stat_split_missed(slot);
         return false;
     }
     // Without a copy of its own the slot would go on searching s while the helpers take its
@@ -219,34 +213,22 @@ bool split_decision(Searcher& s, int slot) {
         return false;
     }
     s.splits += 1;
-    SPLIT_STAT({
-        const int plies = s.current_entry->depth / 8;
-        st.splits_by_depth[plies < SPLIT_DEPTH_BUCKETS ? plies : SPLIT_DEPTH_BUCKETS - 1] += 1;
-        st.splits_by_type[s.current_entry->node_type] += 1;
-        st.helpers_per_split[s.helper_count] += 1;
-    })
+    stat_split_made(slot, s);
     for (int i = 0; i < n_processors; ++i)
         if (s.helpers[i] != nullptr && i != slot) {
-            SPLIT_STAT(split_stats[i].told_working_ns = stats_now_ns();)
+            stat_told_working(i);
             processors[i].set_state(WORKING);
         }
-    SPLIT_STAT(st.attach_ns += stats_now_ns() - t0;)
     return true;
 }
 
 Move take_split_move(Searcher& h) {
     Searcher& m = *h.master;
-    SPLIT_STAT(const std::uint64_t t0 = stats_now_ns(); struct Timer {
-        std::uint64_t t0;
-        int slot;
-        ~Timer() {
-            split_stats[slot].move_lock_ns += stats_now_ns() - t0;
-        }
-    } timer{t0, h.processor_index};)
+    const StatSpan span(h.processor_index, &SplitStats::move_lock_ns);
     CountedLock guard(m.lock, h.processor_index);
     const Move move = next_move(m);
     if (move == NO_MOVE) return NO_MOVE;
-    SPLIT_STAT(split_stats[h.processor_index].moves_taken += 1;)
+    stat_move_taken(h.processor_index);
     StackEntry& f = *m.current_entry;
     StackEntry& e = *h.current_entry;
     e.count = f.count;
@@ -283,11 +265,8 @@ bool end_helper_run(Searcher& h, int slot) {
     Searcher& m = *h.master;
     Processor& p = processors[slot];
     CountedLock guard(pool_lock, slot);
-    SPLIT_STAT(
-        const std::uint64_t t0 = stats_now_ns(); SplitStats& st = split_stats[slot];
-        st.helper_runs += 1; int bucket = 0;
-        for (std::uint64_t n = h.nodes; n >= 4 && bucket < RUN_NODE_BUCKETS - 1; n /= 4)++ bucket;
-        st.run_nodes[bucket] += 1;)
+    const StatSpan span(slot, &SplitStats::run_end_ns);
+    stat_helper_run_ends(slot, h.nodes);
     int remaining;
     {
         CountedLock master_guard(m.lock, slot);
@@ -296,7 +275,6 @@ bool end_helper_run(Searcher& h, int slot) {
     }
     h.master = nullptr;
     h.in_use = 0;
-    SPLIT_STAT(st.run_end_ns += stats_now_ns() - t0;)
     if (remaining == 0) {
         // The last helper carries the master on, whatever the driver did meanwhile: its
         // masters up to the root wait for it.
@@ -322,6 +300,5 @@ void hand_back_root(Searcher& s, int slot) {
 }
 
 std::uint64_t root_node_count() {
-    std::lock_guard<SpinLock> guard(pool_lock);
     return root_searcher().nodes;
 }

@@ -32,6 +32,6 @@ void stop_helpers(Searcher& s);
 [[nodiscard]] bool end_helper_run(Searcher& h, int slot);
 // The root Searcher's run ended on a slot other than 0: it goes back to slot 0.
 void hand_back_root(Searcher& s, int slot);
-// The root Searcher's node count while a search runs, for the thread that polls the input:
-// while the root is a master, its helpers add their counts to it under pool_lock.
+// The root Searcher's node count while a search runs, for the thread that polls the input,
+// whichever thread carries the root on meanwhile (the count is read whole, never torn).
 [[nodiscard]] std::uint64_t root_node_count();

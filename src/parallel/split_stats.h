@@ -56,3 +56,65 @@ void note_root_move_done(int index, std::uint64_t ns);
 #else
 #define SPLIT_STAT(...)
 #endif
+
+// The hooks the split protocol calls at its steps, empty outside the measurement build.
+#ifdef TAVORIN_SPLIT_STATS
+// Adds the time from its making to its end to one field of the slot's entry.
+class StatSpan {
+   public:
+    StatSpan(int slot, std::uint64_t SplitStats::*field)
+        : to_(split_stats[slot].*field), t0_(stats_now_ns()) {}
+    ~StatSpan() { to_ += stats_now_ns() - t0_; }
+    StatSpan(const StatSpan&) = delete;
+    StatSpan& operator=(const StatSpan&) = delete;
+
+   private:
+    std::uint64_t& to_;
+    std::uint64_t t0_;
+};
+
+inline void stat_split_missed(int slot) {
+    split_stats[slot].split_misses += 1;
+}
+inline void stat_split_made(int slot, const Searcher& s) {
+    SplitStats& st = split_stats[slot];
+    const int plies = s.current_entry->depth / 8;
+    st.splits_by_depth[plies < SPLIT_DEPTH_BUCKETS ? plies : SPLIT_DEPTH_BUCKETS - 1] += 1;
+    st.splits_by_type[s.current_entry->node_type] += 1;
+    st.helpers_per_split[s.helper_count] += 1;
+}
+inline void stat_told_working(int slot) {
+    split_stats[slot].told_working_ns = stats_now_ns();
+}
+// The slot's thread saw WORKING: the wake-up since it was told so ends, its run begins.
+inline void stat_run_starts(int slot) {
+    SplitStats& st = split_stats[slot];
+    st.run_start_ns = stats_now_ns();
+    if (st.told_working_ns != 0) st.wake_ns += st.run_start_ns - st.told_working_ns;
+    st.told_working_ns = 0;
+}
+inline void stat_move_taken(int slot) {
+    split_stats[slot].moves_taken += 1;
+}
+inline void stat_helper_run_ends(int slot, std::uint64_t nodes) {
+    SplitStats& st = split_stats[slot];
+    st.helper_runs += 1;
+    int bucket = 0;
+    for (std::uint64_t n = nodes; n >= 4 && bucket < RUN_NODE_BUCKETS - 1; n /= 4) ++bucket;
+    st.run_nodes[bucket] += 1;
+}
+inline void stat_idle_period(int slot, std::uint64_t ns) {
+    count_idle_period(slot, ns);
+}
+#else
+struct StatSpan {
+    constexpr StatSpan(int, std::uint64_t SplitStats::*) {}
+};
+inline void stat_split_missed(int) {}
+inline void stat_split_made(int, const Searcher&) {}
+inline void stat_told_working(int) {}
+inline void stat_run_starts(int) {}
+inline void stat_move_taken(int) {}
+inline void stat_helper_run_ends(int, std::uint64_t) {}
+inline void stat_idle_period(int, std::uint64_t) {}
+#endif

@@ -111,8 +111,8 @@ void search_root(Searcher& s, int first, bool report) {
 void reset_for_search(Searcher& s) {
     s.current_entry = s.stack;
     s.ply = 0;
-    s.nodes = s.qnodes = s.poll_mark = 0;
-    s.eval_count = s.lazy_eval_count = s.splits = s.badsplits = s.egbb_probes = 0;
+    clear_counters(s);
+    s.poll_mark = 0;
     s.stop_requested.store(0, std::memory_order_relaxed);
     search_signals.abort_search.store(false, std::memory_order_relaxed);
     search_signals.poll_interval = 5000;

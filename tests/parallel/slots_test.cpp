@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
 #include <thread>
 
 #include "parallel/pool.h"
@@ -62,6 +66,38 @@ TEST_F(Slots, ThreadCountsStartAndStopTheHighestSlotsFirst) {
         set_thread_count(n);
         expect_states(n < 1 ? 1 : (n > MAX_SLOTS ? MAX_SLOTS : n));
     }
+}
+
+// Voluntary context switches of the process's threads, by thread id.
+std::map<std::string, long> voluntary_switches() {
+    std::map<std::string, long> out;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                out[task.path().filename().string()] = std::atol(line.c_str() + 24);
+    }
+    return out;
+}
+
+// Parked workers sleep until their state changes: an engine with nothing to do wakes nobody.
+TEST_F(Slots, ParkedWorkersDoNotWake) {
+    const std::map<std::string, long> before_start = voluntary_switches();
+    set_thread_count(4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // into their sleep
+    const std::map<std::string, long> before = voluntary_switches();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::map<std::string, long> after = voluntary_switches();
+    int workers = 0;
+    for (const auto& [tid, n] : before) {
+        if (before_start.count(tid) != 0 || after.count(tid) == 0) continue;
+        ++workers;
+        // One spurious wake-up is the kernel's business; a nap a millisecond would be 200.
+        EXPECT_LE(after.at(tid) - n, 2) << "thread " << tid;
+    }
+    EXPECT_EQ(workers, 3);
+    expect_states(4);
 }
 
 TEST_F(Slots, WorkersCountThemselvesIdleUntilParkedAgain) {

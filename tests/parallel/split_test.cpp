@@ -112,12 +112,27 @@ TEST_F(Split, NothingIdleOrOwnStartNodeOrLateStageMeansNoSplit) {
     r.current_entry->gen_stage = STAGE_BAD_CAPTURES;
     EXPECT_FALSE(split_decision(r, 0));
     r.current_entry->gen_stage = STAGE_START;
+    EXPECT_EQ(r.helper_count, 0);
+    EXPECT_EQ(free_pool_searchers(), POOL_SIZE - 1);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(processors[i].get_state(), IDLE);
+}
+
+// A Searcher told to stop holds a refuted node: idle slots stay idle and the pool whole.
+TEST_F(Split, AStoppedSearcherGetsNoHelpers) {
+    Searcher& r = root_searcher();
+    idle_slots(4);
     r.stop_requested.store(1);
     EXPECT_FALSE(split_decision(r, 0));
     r.stop_requested.store(0);
     EXPECT_EQ(r.helper_count, 0);
+    EXPECT_EQ(r.splits, 0);
     EXPECT_EQ(free_pool_searchers(), POOL_SIZE - 1);
-    for (int i = 1; i < 4; ++i) EXPECT_EQ(processors[i].get_state(), IDLE);
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(processors[i].get_state(), IDLE);
+        EXPECT_EQ(processors[i].searcher, nullptr);
+    }
+    ASSERT_TRUE(split_and_join(r, 0));  // the same node, not stopped
+    EXPECT_EQ(r.helper_count, 4);
 }
 
 // A dozing slot may take milliseconds to wake: a split takes only the spinning ones, and with
