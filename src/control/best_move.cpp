@@ -13,6 +13,7 @@
 #include "control/multi_pv.h"
 #include "control/root_moves.h"
 #include "control/search_control.h"
+#include "control/skill.h"
 #include "control/thinking_output.h"
 #include "core/output.h"
 #include "parallel/processor.h"
@@ -182,8 +183,9 @@ void deepen(Searcher& s, EasyMove& easy, std::int32_t depth_limit) {
     }
 }
 
-// The iterations for several lines: full windows, no easy move, the same stops.
-void deepen_lines(Searcher& s, int lines, std::int32_t depth_limit) {
+// The iterations for several lines: full windows, no easy move, the same stops. The best
+// `shown` of them are printed.
+void deepen_lines(Searcher& s, int lines, int shown, std::int32_t depth_limit) {
     StackEntry& r = s.stack[0];
     r.pv[0] = r.moves[0];
     r.pv_length = 1;
@@ -197,7 +199,8 @@ void deepen_lines(Searcher& s, int lines, std::int32_t depth_limit) {
             unwind_to_root(s);
             return;
         }
-        print_lines(s, lines);
+        print_lines(s, shown);
+        note_skill_depth_done();
         tt_seed_pv(s);
         if (no_time_for_another_iteration()) {
             search_signals.abort_search = true;
@@ -251,15 +254,18 @@ Move find_best_move(Searcher& s) {
     const std::int32_t depth_limit = chess_clock.max_depth;
     wake_helpers();
     if (!search_control.egbb_root) order_by_quiescence(s);
-    const int lines = std::min({search_control.multi_pv, r.count, MAX_MULTI_PV});
+    const int wanted = std::max(search_control.multi_pv, begin_skill_search(r.count));
+    const int lines = std::min({wanted, r.count, MAX_MULTI_PV});
     if (lines > 1) {
-        deepen_lines(s, lines, depth_limit);
+        const int shown = std::min(search_control.multi_pv, lines);
+        deepen_lines(s, lines, shown, skill_depth_limit(depth_limit));
     } else {
         EasyMove easy = find_easy_move(r);
         deepen(s, easy, depth_limit);
     }
     if (!search_control.quit_requested) print_search_statistics(s);
     park_helpers();
+    end_skill_search(s, lines);
     search_control.first_search = 0;
     return r.pv[0];
 }

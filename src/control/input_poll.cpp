@@ -8,6 +8,7 @@
 
 #include "control/chess_clock.h"
 #include "control/search_control.h"
+#include "control/skill.h"
 #include "core/output.h"
 #include "parallel/processor.h"
 #include "parallel/split.h"
@@ -45,9 +46,17 @@ std::int32_t poll_window(std::int32_t elapsed) {
     return static_cast<std::int32_t>(std::max<std::int64_t>(window, 0));
 }
 
+// The front end's node limit or the playing level's budget, whichever is smaller.
+std::uint64_t node_limit_in_force() {
+    const std::uint64_t given = chess_clock.node_limit;
+    const std::uint64_t budget = skill_node_limit();
+    if (given == 0 || budget == 0) return given + budget;
+    return std::min(given, budget);
+}
+
 // A node limit is kept to the node with one thread: the next poll comes when it is reached.
 bool node_limit_reached(Searcher& s) {
-    const std::uint64_t limit = chess_clock.node_limit;
+    const std::uint64_t limit = node_limit_in_force();
     if (limit == 0) return false;
     const std::uint64_t nodes = root_node_count();
     if (nodes >= limit) return true;

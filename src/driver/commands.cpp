@@ -11,6 +11,7 @@
 #include "driver/ping.h"
 #include "driver/protocol_commands.h"
 #include "driver/settings_commands.h"
+#include "driver/skill_commands.h"
 #include "driver/xboard_options.h"
 #include "parallel/pool.h"
 
@@ -78,6 +79,10 @@ constexpr CommandRow command_table[] = {
     {"moves", 0, handle_moves},
     {"pvstyle", 1, handle_pvstyle},
     {"multipv", 1, handle_multipv},
+    {"skill", 1, handle_skill},
+    {"skill_seed", 1, handle_skill_seed},
+    {"limit_strength", 1, handle_limit_strength},
+    {"elo", 1, handle_elo},
     {"perft", 1, handle_perft},
     {"score", 0, handle_score},
     {"runeval", 1, handle_runeval},

@@ -9,6 +9,7 @@
 #include "bitbases/bitbase_loader.h"
 #include "control/multi_pv.h"
 #include "control/search_control.h"
+#include "control/skill.h"
 #include "core/output.h"
 #include "core/whole_number.h"
 #include "driver/commands.h"
@@ -55,6 +56,15 @@ void path_default(char (&t)[300]) {
 void multi_pv_default(char (&t)[300]) {
     std::snprintf(t, sizeof t, "%d", search_control.multi_pv);
 }
+void skill_default(char (&t)[300]) {
+    std::snprintf(t, sizeof t, "%d", skill_settings.level);
+}
+void limit_strength_default(char (&t)[300]) {
+    std::snprintf(t, sizeof t, "%s", skill_settings.limit_strength ? "true" : "false");
+}
+void elo_default(char (&t)[300]) {
+    std::snprintf(t, sizeof t, "%d", skill_settings.elo);
+}
 void load_type_default(char (&t)[300]) {
     std::snprintf(t, sizeof t, "%d", egbb_load_type);
 }
@@ -80,6 +90,16 @@ void set_load_type(const std::string& v) {
     run_command("egbb_load_type", v);
 }
 
+void set_skill(const std::string& v) {
+    run_command("skill", v);
+}
+void set_limit_strength(const std::string& v) {
+    run_command("limit_strength", v == "true" ? "on" : "off");
+}
+void set_elo(const std::string& v) {
+    run_command("elo", v);
+}
+
 void set_bitbase_path(const std::string& v) {
     change_bitbase_path(v.c_str(), "BitbasePath");
 }
@@ -92,6 +112,9 @@ constexpr UciOption OPTIONS[] = {
     {"BitbasePath", Kind::string, 0, 0, path_default, set_bitbase_path},
     {"BitbaseLoadType", Kind::spin, 0, MAX_EGBB_LOAD_TYPE, load_type_default, set_load_type},
     {"MultiPV", Kind::spin, 1, MAX_MULTI_PV, multi_pv_default, set_multi_pv},
+    {"Skill Level", Kind::spin, 0, MAX_SKILL_LEVEL, skill_default, set_skill},
+    {"UCI_LimitStrength", Kind::check, 0, 0, limit_strength_default, set_limit_strength},
+    {"UCI_Elo", Kind::spin, MIN_SKILL_ELO, MAX_SKILL_ELO, elo_default, set_elo},
 };
 
 const UciOption* find_option(const std::string& name) {

@@ -9,6 +9,7 @@
 #include "bitbases/bitbase_loader.h"
 #include "control/multi_pv.h"
 #include "control/search_control.h"
+#include "control/skill.h"
 #include "core/output.h"
 #include "core/whole_number.h"
 #include "driver/commands.h"
@@ -77,6 +78,16 @@ void multi_pv_now(ValueText& t) {
     std::snprintf(t, sizeof t, "%d", search_control.multi_pv);
 }
 
+void skill_now(ValueText& t) {
+    std::snprintf(t, sizeof t, "%d", skill_settings.level);
+}
+void limit_strength_now(ValueText& t) {
+    std::snprintf(t, sizeof t, "%d", skill_settings.limit_strength ? 1 : 0);
+}
+void elo_now(ValueText& t) {
+    std::snprintf(t, sizeof t, "%d", skill_settings.elo);
+}
+
 void set_book(const std::string& v) {
     run_command_with("book", v == "1" ? "on" : "off");
 }
@@ -104,6 +115,15 @@ void set_eval_hash(const std::string& v) {
 void set_multi_pv(const std::string& v) {
     run_command_with("multipv", v.c_str());
 }
+void set_skill(const std::string& v) {
+    run_command_with("skill", v.c_str());
+}
+void set_limit_strength(const std::string& v) {
+    run_command_with("limit_strength", v == "1" ? "on" : "off");
+}
+void set_elo(const std::string& v) {
+    run_command_with("elo", v.c_str());
+}
 
 constexpr XboardOption OPTIONS[] = {
     {"Book", Kind::check, 0, 1, book_now, set_book},
@@ -115,6 +135,9 @@ constexpr XboardOption OPTIONS[] = {
     {"Pawn hash (MB)", Kind::spin, 0, MAX_SLOT_TABLE_MB, pawn_hash_now, set_pawn_hash},
     {"Evaluation hash (MB)", Kind::spin, 0, MAX_SLOT_TABLE_MB, eval_hash_now, set_eval_hash},
     {"MultiPV", Kind::spin, 1, MAX_MULTI_PV, multi_pv_now, set_multi_pv},
+    {"Skill level", Kind::spin, 0, MAX_SKILL_LEVEL, skill_now, set_skill},
+    {"Limit strength", Kind::check, 0, 1, limit_strength_now, set_limit_strength},
+    {"Elo", Kind::spin, MIN_SKILL_ELO, MAX_SKILL_ELO, elo_now, set_elo},
 };
 
 const char* kind_word(Kind k) {

@@ -49,7 +49,9 @@ Lines join(std::vector<Lines> parts) {
 }
 
 // The answer to "uci" with the options at their defaults, or with the values given.
-Lines handshake(const std::string& hash = "0", const std::string& book = "false") {
+Lines handshake(const std::string& hash = "0", const std::string& book = "false",
+                const std::string& skill = "20", const std::string& limit = "false",
+                const std::string& elo = "2200") {
     return {"id name Tavorin 2.5",
             "id author the tavorin developers",
             "option name Hash type spin default " + hash + " min 0 max 2047",
@@ -59,6 +61,9 @@ Lines handshake(const std::string& hash = "0", const std::string& book = "false"
             "option name BitbasePath type string default ./egbb/",
             "option name BitbaseLoadType type spin default 1 min 0 max 3",
             "option name MultiPV type spin default 1 min 1 max 64",
+            "option name Skill Level type spin default " + skill + " min 0 max 20",
+            "option name UCI_LimitStrength type check default " + limit,
+            "option name UCI_Elo type spin default " + elo + " min 1000 max 2200",
             "uciok"};
 }
 
@@ -113,6 +118,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "info string Error (Threads takes a whole number from 1 to 8): 0",
                     "info string Error (OwnBook takes true or false): yes",
                     "info string Error (BitbaseLoadType takes a whole number from 0 to 3): 4"},
+                   handshake()})},
+        Case{"StrengthOptionsTakeEffect",
+             "setoption name Skill Level value 5\nsetoption name UCI_LimitStrength value true\n"
+             "setoption name UCI_Elo value 1500\nuci\n",
+             handshake("0", "false", "5", "true", "1500")},
+        Case{"BadStrengthValuesChangeNothing",
+             "setoption name Skill Level value 21\nsetoption name Skill Level value -1\n"
+             "setoption name UCI_LimitStrength value 1\nsetoption name UCI_Elo value 999\n"
+             "setoption name UCI_Elo value 2201\nuci\n",
+             join({{"info string Error (Skill Level takes a whole number from 0 to 20): 21",
+                    "info string Error (Skill Level takes a whole number from 0 to 20): -1",
+                    "info string Error (UCI_LimitStrength takes true or false): 1",
+                    "info string Error (UCI_Elo takes a whole number from 1000 to 2200): 999",
+                    "info string Error (UCI_Elo takes a whole number from 1000 to 2200): 2201"},
                    handshake()})},
         Case{"MalformedSetoption",
              "setoption Hash 1\nsetoption name Nothing value 1\n",

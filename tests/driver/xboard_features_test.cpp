@@ -27,6 +27,9 @@ struct Settings {
     std::string pawn_hash = "0";
     std::string eval_hash = "0";
     std::string multi_pv = "1";
+    std::string skill = "20";
+    std::string limit_strength = "0";
+    std::string elo = "2200";
 };
 
 // The answer to "protover 2" with these values in force.
@@ -42,6 +45,9 @@ Lines features(const Settings& s) {
             "feature option=\"Pawn hash (MB) -spin " + s.pawn_hash + " 0 2048\"",
             "feature option=\"Evaluation hash (MB) -spin " + s.eval_hash + " 0 2048\"",
             "feature option=\"MultiPV -spin " + s.multi_pv + " 1 64\"",
+            "feature option=\"Skill level -spin " + s.skill + " 0 20\"",
+            "feature option=\"Limit strength -check " + s.limit_strength + "\"",
+            "feature option=\"Elo -spin " + s.elo + " 1000 2200\"",
             "feature done=1"};
 }
 
@@ -63,8 +69,12 @@ TEST(XboardFeatures, ProtoverAnnouncesPingMemoryCoresAndTheSettingsInForce) {
     changed.path = "/nowhere";
     changed.pawn_hash = "4";
     changed.eval_hash = "8";
-    const std::string ini =
-        INI + "book off\nresign 900\npvstyle 1\npht 4\neht 8\negbb_path /nowhere\n";
+    changed.skill = "3";
+    changed.limit_strength = "1";
+    changed.elo = "1234";
+    const std::string ini = INI +
+                            "book off\nresign 900\npvstyle 1\npht 4\neht 8\negbb_path /nowhere\n"
+                            "skill 3\nlimit_strength on\nelo 1234\n";
     EXPECT_TRUE(conversation_is(
         join({{"pht 174762 X 24 = 3MB", "eht 524288 X 16 = 8MB"}, features(changed)}),
         talk("xboard\nprotover 2\n", ini)));
@@ -80,13 +90,34 @@ TEST(XboardFeatures, OptionCommandsChangeTheSettings) {
     changed.pawn_hash = "1";
     changed.eval_hash = "2";
     changed.multi_pv = "5";
+    changed.skill = "7";
+    changed.limit_strength = "1";
+    changed.elo = "1500";
     const Lines answers = talk(
         "option Book=0\noption Resign threshold=250\noption Thinking style=statistics only\n"
         "option Bitbase load type=3\noption Bitbase cache (MB)=16\noption Pawn hash (MB)=1\n"
-        "option Evaluation hash (MB)=2\noption MultiPV=5\nprotover 2\n",
+        "option Evaluation hash (MB)=2\noption MultiPV=5\noption Skill level=7\n"
+        "option Limit strength=1\noption Elo=1500\nprotover 2\n",
         INI);
     EXPECT_TRUE(conversation_is(
         join({{"pht 43690 X 24 = 0MB", "eht 131072 X 16 = 2MB"}, features(changed)}), answers));
+}
+
+TEST(XboardFeatures, BadStrengthValuesChangeNothing) {
+    const Lines answers = talk(
+        "skill 21\nskill -1\nskill x\nskill_seed 4294967296\nlimit_strength yes\nelo 999\n"
+        "elo 2201\noption Skill level=21\noption Limit strength=2\noption Elo=12x\nprotover 2\n",
+        INI);
+    EXPECT_TRUE(conversation_is(
+        join({{"Error (out of range): skill 21", "Error (out of range): skill -1",
+               "Error (not a number): skill x", "Error (out of range): skill_seed 4294967296",
+               "Error (limit_strength takes on or off): yes", "Error (out of range): elo 999",
+               "Error (out of range): elo 2201",
+               "Error (Skill level takes a whole number from 0 to 20): 21",
+               "Error (Limit strength takes a whole number from 0 to 1): 2",
+               "Error (Elo takes a whole number from 1000 to 2200): 12x"},
+              features({})}),
+        answers));
 }
 
 // Analysis with three lines: at every depth three thinking lines with different first moves.

@@ -1,0 +1,129 @@
+// Playing levels through the real binary: level 20 is the full engine, a lower level with a
+// fixed seed plays a known sequence of moves, and it takes time over a move but still hears
+// the front end while it does.
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/engine_session.h"
+#include "support/transcript.h"
+
+namespace {
+
+using engine_session::Session;
+using Moves = std::vector<std::string>;
+
+// The moves the engine plays for both sides from fen, one "go" each, on one thread.
+Moves self_play(const std::string& settings, const std::string& fen, int moves) {
+    Session e;
+    e.send("mt 1");
+    e.send(settings);
+    e.send("force");
+    e.send("setboard " + fen);
+    Moves played;
+    for (int i = 0; i < moves; ++i) {
+        e.send("go");
+        const std::string line = e.wait_for_prefix("move ");
+        if (line.empty()) break;
+        played.push_back(line.substr(5));
+    }
+    e.send("quit");
+    return played;
+}
+
+// The thinking lines and node counts of a search, without its times.
+std::vector<std::string> search_trace(const std::string& settings) {
+    engine_run::EngineDir dir;
+    dir.write("tavorin.ini", "mt 1\n" + settings + "\n");
+    std::vector<std::string> trace;
+    for (const std::string& line : engine_run::lines_of(dir.run("new\nsd 5\ngo\n").out)) {
+        std::stringstream words(line);
+        std::string depth, score, time, nodes, rest;
+        if (transcript::is_thinking_line(line)) {
+            words >> depth >> score >> time >> nodes;
+            std::getline(words, rest);
+            trace.push_back(depth + " " + score + " " + nodes + rest);
+        } else if (line.rfind("nodes = ", 0) == 0 || line.rfind("move ", 0) == 0) {
+            trace.push_back(line.substr(0, line.find(" <")));
+        }
+    }
+    return trace;
+}
+
+TEST(Skill, LevelTwentyAndTheHighestEloAreTheFullEngine) {
+    const std::vector<std::string> full = search_trace("");
+    ASSERT_GE(full.size(), 3u);
+    EXPECT_EQ(search_trace("skill 3\nskill 20"), full);
+    EXPECT_EQ(search_trace("skill 3\nlimit_strength on\nelo 2200"), full);
+}
+
+// After 1. e4 e5 2. Bc4 Nc6 3. Qf3 Black must guard f7.
+const char* const QUEEN_ATTACKS_F7 =
+    "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR b KQkq - 3 3";
+// White mates at once with Qxf7.
+const char* const MATE_IN_ONE =
+    "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4";
+
+struct Case {
+    const char* name;
+    const char* settings;
+    const char* fen;
+    Moves expected;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SkillGames : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SkillGames, PlayTheKnownMoves) {
+    const Case& c = GetParam();
+    EXPECT_EQ(self_play(c.settings, c.fen, static_cast<int>(c.expected.size())), c.expected);
+}
+
+// Depth-limited, so that the searches and the choices are the same on every build.
+INSTANTIATE_TEST_SUITE_P(
+    Skill, SkillGames,
+    ::testing::Values(Case{"FullStrength",
+                           "sd 6",
+                           QUEEN_ATTACKS_F7,
+                           {"d8f6", "c2c3", "c6a5", "c4e2", "f8e7", "d2d3"}},
+                      // It guards f7 too, then goes its own, weaker way.
+                      Case{"LevelZero",
+                           "skill 0\nskill_seed 1\nsd 20",
+                           QUEEN_ATTACKS_F7,
+                           {"d8f6", "d2d3", "f8c5", "c1e3", "c5e3", "f3e3"}},
+                      Case{"LevelZeroOtherSeed",
+                           "skill 0\nskill_seed 3\nsd 20",
+                           QUEEN_ATTACKS_F7,
+                           {"d8f6", "f3g4", "d7d5", "g4f3", "f6f3", "g1f3"}},
+                      // No level passes up a mate.
+                      Case{
+                          "LevelZeroMates", "skill 0\nskill_seed 2\nsd 20", MATE_IN_ONE, {"h5f7"}}),
+    [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+using Clock = std::chrono::steady_clock;
+
+// At 1 s a move, level 0 finds its move in a few milliseconds and still takes at least 30 % of
+// the second over it.
+TEST(Skill, TakesAShareOfItsTime) {
+    Session e;
+    e.send("skill 0\nnew\nst 1");
+    const auto start = Clock::now();
+    e.send("go");
+    ASSERT_NE(e.wait_for_prefix("move "), "");
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
+}
+
+// With 30 s a move it waits out at least 9 s, unless told to move now.
+TEST(Skill, MovesNowWhenTold) {
+    Session e;
+    e.send("skill 0\nnew\nst 30\ngo");
+    ASSERT_NE(e.wait_for_prefix("nodes = "), "");
+    e.send("?");
+    EXPECT_NE(e.wait_for_prefix("move ", 5000), "");
+}
+
+}  // namespace
