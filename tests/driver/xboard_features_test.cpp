@@ -111,7 +111,7 @@ TEST(XboardFeatures, BadStrengthValuesChangeNothing) {
     EXPECT_TRUE(conversation_is(
         join({{"Error (out of range): skill 21", "Error (out of range): skill -1",
                "Error (not a number): skill x", "Error (out of range): skill_seed 4294967296",
-               "Error (limit_strength takes on or off): yes", "Error (out of range): elo 999",
+               "Error (not on or off): limit_strength yes", "Error (out of range): elo 999",
                "Error (out of range): elo 2201",
                "Error (Skill level takes a whole number from 0 to 20): 21",
                "Error (Limit strength takes a whole number from 0 to 1): 2",
