@@ -47,6 +47,43 @@ void check_mirror(Searcher& s) {
     if (!fuzz::same_position(s, before)) fuzz::fail("mirroring twice changes the position");
 }
 
+// An accepted text starts with eight ranks of eight squares that are the board now, and a
+// side to move of its own: read here apart from the parser, rank by rank.
+void check_placement(const Searcher& s, const std::string& text) {
+    const std::size_t start = text.find_first_not_of(" \t\n\r");
+    const std::size_t end = text.find_first_of(" \t\n\r", start);
+    if (start == std::string::npos || end == std::string::npos)
+        fuzz::fail("accepted without a side to move");
+    const std::string placement = text.substr(start, end - start);
+    int rank = 7, file = 0;
+    for (const char ch : placement) {
+        if (ch == '/') {
+            if (file != 8 || rank == 0) fuzz::fail("accepted a rank not of eight squares");
+            --rank;
+            file = 0;
+        } else if (ch >= '1' && ch <= '8') {
+            for (int k = 0; k < ch - '0'; ++k, ++file)
+                if (file > 7 || s.board[rank * 16 + file] != EMPTY)
+                    fuzz::fail("accepted placement differs from the board");
+        } else {
+            const char* letter = ch == '\0' ? nullptr : std::strchr(piece_letters, ch);
+            const int code = letter == nullptr ? EMPTY : static_cast<int>(letter - piece_letters);
+            if (code < WKING || code > BPAWN || file > 7 || s.board[rank * 16 + file] != code)
+                fuzz::fail("accepted placement differs from the board");
+            ++file;
+        }
+    }
+    if (rank != 0 || file != 8) fuzz::fail("accepted a placement not of eight ranks");
+    const std::size_t side = text.find_first_not_of(" \t\n\r", end);
+    const char letter = side == std::string::npos ? '\0' : text[side];
+    const std::size_t after = side == std::string::npos ? side : side + 1;
+    const bool alone = after >= text.size() ||
+                       (text[after] != '\0' && std::strchr(" \t\n\r", text[after]) != nullptr);
+    if (!alone ||
+        (letter != (s.player == WHITE ? 'w' : 'b') && letter != (s.player == WHITE ? 'W' : 'B')))
+        fuzz::fail("accepted side to move differs from the text");
+}
+
 void check_parser(const std::string& text) {
     static Searcher s;
     set_start_position(s);
@@ -55,6 +92,7 @@ void check_parser(const std::string& text) {
         if (s.hash_key != start_key) fuzz::fail("a refused position changed the board");
         return;
     }
+    check_placement(s, text);
     fuzz::check_consistent(s);
     check_moves(s);
     check_mirror(s);

@@ -13,7 +13,22 @@ enum class SetupResult {
     illegal,              // the position cannot be held; the previous one stays
 };
 
-// Reads the text tolerantly; a position that board code cannot hold is refused.
+// What set-up refused, and what it corrected in a position it took: each correction one
+// sentence for the user (a front end shows it as the engine's remark).
+struct SetupNotes {
+    static constexpr int MAX_NOTES = 8;
+    static constexpr int NOTE_SIZE = 96;
+    int count = 0;
+    char note[MAX_NOTES][NOTE_SIZE] = {};
+    char refusal[NOTE_SIZE] = "";  // why an illegal text was refused
+};
+
+// The placement and the side to move are read strictly: a board of other than eight ranks of
+// eight squares, a character that is no piece, digit 1-8 or '/', or a missing or unknown side
+// to move is refused, as is a position that board code cannot hold. Castling rights, the
+// en-passant square and the counters that are malformed or impossible are corrected, each
+// correction noted. A refused text leaves s untouched.
+[[nodiscard]] SetupResult set_position(Searcher& s, std::string_view text, SetupNotes& notes);
 [[nodiscard]] SetupResult set_position(Searcher& s, std::string_view text);
 void set_start_position(Searcher& s);
 

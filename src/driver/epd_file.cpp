@@ -25,6 +25,10 @@ bool fen_of(char* line, char (&fen)[LINE_SIZE]) {
     return true;
 }
 
+void print_setup_notes(int line_number, const SetupNotes& notes) {
+    for (int i = 0; i < notes.count; ++i) print_out("line %d: %s\n", line_number, notes.note[i]);
+}
+
 void print_epd_header() {
     if (search_control.pv_style == 1)
         print_out(

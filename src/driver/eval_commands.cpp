@@ -108,10 +108,12 @@ void command_runeval(const char* path) {
             continue;
         }
         ++counter;
-        if (set_position(game, fen) == SetupResult::illegal) {
+        SetupNotes notes;
+        if (set_position(game, fen, notes) == SetupResult::illegal) {
             print_out("Error (illegal position, skipped): line %d: %s\n", line_number, fen);
             continue;
         }
+        print_setup_notes(line_number, notes);
         compare_with_mirror(game, counter, fen);
     }
     set_start_position(game);

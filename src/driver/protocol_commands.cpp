@@ -281,22 +281,30 @@ Flow handle_new(CommandContext&) {
     return Flow::next;
 }
 
+// A word that starts like a number is a counter of the FEN; any other word after the four
+// fields is the next command.
+bool looks_like_counter(const char* word) {
+    if (*word == '-' || *word == '+') ++word;
+    return *word >= '0' && *word <= '9';
+}
+
 Flow handle_setboard(CommandContext& c) {
     end_pondering();
     char fen[256] = "";
     std::size_t len = 0;
     bool fits = true;
-    for (int i = 0; i < 6 && (i < 4 || c.has_word()); ++i)
+    for (int i = 0; i < 6 && (i < 4 || (c.has_word() && looks_like_counter(c.words[c.next]))); ++i)
         fits = append_field(fen, len, c.take()) && fits;
-    const SetupResult r = fits ? set_position(game(), fen) : SetupResult::illegal;
+    SetupNotes notes;
+    const SetupResult r = fits ? set_position(game(), fen, notes) : SetupResult::illegal;
     if (r == SetupResult::illegal) {
         print_out("tellusererror Illegal position\n");
-        print_log("setboard refused, the previous position stays: %s\n", fen);
+        print_log("setboard refused (%s), the previous position stays: %s\n",
+                  fits ? notes.refusal : "longer than 255 characters", fen);
         return Flow::next;
     }
     new_game_position();
-    if (r == SetupResult::move_number_clamped)
-        print_out("telluser Move number too large: cut to %d\n", game().hply / 2 + 1);
+    for (int i = 0; i < notes.count; ++i) print_out("telluser %s\n", notes.note[i]);
     return Flow::next;
 }
 

@@ -22,10 +22,12 @@ bool search_epd_position(char (&line)[LINE_SIZE], int line_number, int& counter)
         return true;
     }
     ++counter;
-    if (set_position(game_searcher, fen) == SetupResult::illegal) {
+    SetupNotes notes;
+    if (set_position(game_searcher, fen, notes) == SetupResult::illegal) {
         print_out("Error (illegal position, skipped): line %d: %s\n", line_number, fen);
         return true;
     }
+    print_setup_notes(line_number, notes);
     note_new_position(game_searcher.hply);
     tt_clear();
     (void)search_game_position();

@@ -129,8 +129,13 @@ void set_uci_position(char** words) {
     } else if (std::strcmp(r.base, "startpos") == 0) {
         set_start_position(work);
     } else {
-        ok = set_position(work, r.base) != SetupResult::illegal ||
-             fail("illegal position", without_last_space(r.base));
+        SetupNotes notes;
+        ok = set_position(work, r.base, notes) != SetupResult::illegal;
+        if (!ok) {
+            (void)fail("illegal position", without_last_space(r.base));
+            print_log("position refused (%s)\n", notes.refusal);
+        }
+        for (int i = 0; ok && i < notes.count; ++i) print_out("info string %s\n", notes.note[i]);
     }
     if (!continuing) start_hply = work.hply;
     if (!ok) return;

@@ -1,6 +1,7 @@
 #include "board/fen.h"
 
 #include <string>
+#include <vector>
 
 #include "board/attacks.h"
 #include "board/keys.h"
@@ -55,8 +56,6 @@ INSTANTIATE_TEST_SUITE_P(
         FieldsCase{"4k3/8/8/8/8/8/8/4K3 w - - 12 40", WHITE, 0, 0, 12, 78},
         FieldsCase{"4k3/8/8/8/8/8/8/4K3 b - - 12 40", BLACK, 0, 0, 12, 79},
         FieldsCase{"4k3/8/8/8/8/8/8/4K3 w - - 7", WHITE, 0, 0, 7, 0},
-        // Side letter 'x' keeps White (the side before) to move.
-        FieldsCase{"4k3/8/8/8/8/8/8/4K3 x - - 0 1", WHITE, 0, 0, 0, 0},
         FieldsCase{"r3k3/8/8/8/8/8/8/4K2R w qK - 0 1", WHITE, 9, 0, 0, 0},
         FieldsCase{"r3k3/8/8/8/8/8/8/4K2R w KKqq - 0 1", WHITE, 9, 0, 0, 0},
         // Rights without their king or rook at home are dropped.
@@ -67,21 +66,19 @@ INSTANTIATE_TEST_SUITE_P(
         FieldsCase{"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", WHITE, 0, D6, 0, 0},
         FieldsCase{"4k3/8/8/3pP3/8/8/8/4K3 w - d3 0 1", WHITE, 0, 0, 0, 0},
         FieldsCase{"4k3/8/8/3pP3/8/8/8/4K3 w - z9 0 1", WHITE, 0, 0, 0, 0},
-        // A full-move number below 1 counts as 1; counters that are not numbers as absent.
+        // A full-move number below 1 counts as 1; counters that are not numbers as absent
+        // (each of these corrections is noted).
         FieldsCase{"4k3/8/8/8/8/8/8/4K3 b - - 3 0", BLACK, 0, 0, 3, 1},
         FieldsCase{"4k3/8/8/8/8/8/8/4K3 w - - x y", WHITE, 0, 0, 0, 0}));
 
 TEST(Fen, PlacementSteps) {
     Searcher& s = board();
-    // A digit leaves squares empty; a '/' read early is one empty file-step.
+    // A digit leaves squares empty.
     ASSERT_EQ(set_position(s, "4k3/8/8/8/8/8/8/R2QK3 w - - 0 1"), SetupResult::ok);
     EXPECT_EQ(s.board[A1], WROOK);
     EXPECT_EQ(s.board[B1], EMPTY);
     EXPECT_EQ(s.board[D1], WQUEEN);
     EXPECT_EQ(s.board[E1], WKING);
-    ASSERT_EQ(set_position(s, "4k3/8/8/8/8/8/P/4K3 w - - 0 1"), SetupResult::ok);
-    EXPECT_EQ(s.board[A2], WPAWN);
-    EXPECT_EQ(s.board[B2], EMPTY);
 }
 
 TEST(Fen, StartPositionKeyAndLists) {
@@ -112,17 +109,88 @@ TEST(Fen, RefusedPositionsLeaveThePreviousOne) {
         "4k3/8/8/8/8/NNNNNNNN/NNNNNNNN/NNNNK3 w - - 0 1",  // more than 16 men
         "",
         "garbage",
+        // Placements of other than eight ranks of eight squares, or with a stray character.
+        "4k3/9/8/8/8/8/8/4K3 w - - 0 1",
+        "4k3/8/8/8/8/8/8/4K4 w - - 0 1",
+        "4k3/8/8/8/8/8/8/4K2 w - - 0 1",
+        "4k3/8/8/8/8/8/P/4K3 w - - 0 1",
+        "4k3/8/8/8/8/8/8/4K3/8 w - - 0 1",
+        "4k3/8/8/8/8/8/4K3 w - - 0 1",
+        "4k3/8/8/8/8/8/8/4K3/ w - - 0 1",
+        "4k3/8/8/8//8/8/8/4K3 w - - 0 1",
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        "4k3/8/8/8/8/8/8/4K2x w - - 0 1",
+        "4k3/8/8/8/8/8/8/4K03 w - - 0 1",
+        // No side to move, or none that exists.
+        "4k3/8/8/8/8/8/8/4K3",
+        "4k3/8/8/8/8/8/8/4K3 x - - 0 1",
+        "4k3/8/8/8/8/8/8/4K3 white - - 0 1",
+        "4k3/8/8/8/8/8/8/4K3 - - 0 1",
     };
     Searcher& s = board();
-    set_start_position(s);
+    // Black to move before, so that a side inherited from it would show.
+    ASSERT_EQ(set_position(s, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"),
+              SetupResult::ok);
     const std::uint64_t key = s.hash_key;
     for (const char* fen : refused) {
-        EXPECT_EQ(set_position(s, fen), SetupResult::illegal) << fen;
+        SetupNotes notes;
+        EXPECT_EQ(set_position(s, fen, notes), SetupResult::illegal) << fen;
+        EXPECT_NE(notes.refusal[0], '\0') << fen;
         EXPECT_EQ(s.hash_key, key) << fen;
-        EXPECT_EQ(s.board[E1], WKING);
+        EXPECT_EQ(s.player, BLACK) << fen;
+        EXPECT_EQ(s.board[E4], WPAWN);
         EXPECT_EQ(s.castle, 15);
+        EXPECT_EQ(s.ep_square, E3);
     }
 }
+
+struct NotesCase {
+    const char* fen;
+    std::vector<std::string> notes;
+};
+
+class FenNotes : public ::testing::TestWithParam<NotesCase> {};
+
+// Whatever set-up corrects, it says; a correct FEN gets no note.
+TEST_P(FenNotes, SayWhatWasCorrected) {
+    const NotesCase& c = GetParam();
+    Searcher& s = board();
+    SetupNotes notes;
+    ASSERT_NE(set_position(s, c.fen, notes), SetupResult::illegal) << c.fen << notes.refusal;
+    std::vector<std::string> got(notes.note, notes.note + notes.count);
+    EXPECT_EQ(got, c.notes) << c.fen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FenNotes,
+    ::testing::Values(
+        NotesCase{START_FEN, {}},
+        // En passant squares a pawn cannot take on are ordinary FEN.
+        NotesCase{"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", {}},
+        NotesCase{"4k3/8/8/8/8/8/8/4K3 w - -", {}}, NotesCase{"4k3/8/8/8/8/8/8/4K3 w - - 7", {}},
+        NotesCase{"4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1",
+                  {"Castling rights KQkq dropped: king or rook not at home"}},
+        NotesCase{"r3k2r/8/8/8/8/8/8/R4K1R w KQkq - 0 1",
+                  {"Castling rights KQ dropped: king or rook not at home"}},
+        NotesCase{"r3k2r/8/8/8/8/8/8/R3K2R w KQxq - 0 1",
+                  {"Castling field KQxq: x ignored (not K, Q, k or q)"}},
+        NotesCase{"4k3/8/8/8/8/8/8/4K3 w - e6 0 1",
+                  {"En passant square e6 dropped: no pawn can just have passed it"}},
+        NotesCase{"4k3/8/8/3pP3/8/8/8/4K3 w - d3 0 1",
+                  {"En passant square d3 dropped: no pawn can just have passed it"}},
+        NotesCase{"4k3/8/8/8/8/8/8/4K3 w - z9 0 1", {"En passant field z9 ignored: not a square"}},
+        NotesCase{"4k3/8/8/8/8/8/8/4K3 w - - -1 1",
+                  {"Half-move clock -1 taken as 0: not a whole number"}},
+        NotesCase{"4k3/8/8/8/8/8/8/4K3 w - - 123456 1", {"Half-move clock 123456 cut to 9999"}},
+        NotesCase{"4k3/8/8/8/8/8/8/4K3 w - - 0 0",
+                  {"Full-move number 0 taken as 1: not a whole number from 1 up"}},
+        NotesCase{"4k3/8/8/8/8/8/8/4K3 w - - 0 -5",
+                  {"Full-move number -5 taken as 1: not a whole number from 1 up"}},
+        NotesCase{"4k3/8/8/8/8/8/8/4K3 w - - 0 1 e2e4 e7e5",
+                  {"Words after the FEN ignored: e2e4 e7e5"}},
+        NotesCase{"4k3/8/8/8/8/8/8/4K3 w", {"No castling and en passant fields: none taken"}},
+        NotesCase{"4k3/8/8/8/8/8/8/4K3 w -", {"No en passant field: none taken"}},
+        NotesCase{"4k3/8/8/8/8/8/8/4K3 w - - 0 9999", {"Move number too large: cut to 366"}}));
 
 TEST(Fen, HugeMoveNumberIsClampedToFitTheHistory) {
     Searcher& s = board();
