@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include "core/output.h"
 #include "core/regular_file.h"
 #include "core/types.h"
 
@@ -32,14 +35,31 @@ void read_bytes(const BookFile& b, std::uint64_t offset, unsigned char* out, int
     }
 }
 
+// Why a book that is not a regular file could not be opened; nullptr when there is no such
+// name at all (no book is no fault). Start-up calls this once, on the main thread.
+const char* open_failure(const char* name) {
+    static char text[96];
+    const int error = errno;
+    struct stat st;
+    if (error == ENOENT && ::lstat(name, &st) != 0) return nullptr;
+    if (error == ENOENT) return "is a link to a file that does not exist";
+    std::snprintf(text, sizeof text, "cannot be opened: %s", std::strerror(error));
+    return text;
+}
+
 }  // namespace
 
-bool open_book_file(BookFile& b, const char* name) {
+bool open_book_file(BookFile& b, const char* name, const char** why) {
     // Anything but a regular file (a FIFO would wait for a writer) means no book.
-    const int fd = open_regular_fd(name);
-    if (fd < 0) return false;
+    bool not_regular = false;
+    const int fd = open_regular_fd(name, &not_regular);
+    if (fd < 0) {
+        if (why != nullptr) *why = not_regular ? "is not a regular file" : open_failure(name);
+        return false;
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0) {
+        if (why != nullptr) *why = "cannot be read";
         ::close(fd);
         return false;
     }
@@ -54,8 +74,45 @@ bool open_book_file(BookFile& b, const char* name) {
     return true;
 }
 
+bool book_shape_problem(const BookFile& b, char (&out)[128]) {
+    const auto size = static_cast<unsigned long long>(b.size);
+    const unsigned long long records =
+        b.size < BOOK_HEADER_BYTES ? 0 : (b.size - BOOK_HEADER_BYTES) / BOOK_RECORD_BYTES;
+    const unsigned long long counted =
+        static_cast<unsigned long long>(b.white_count) + b.black_count;
+    if (size == 0) {
+        std::snprintf(out, sizeof out, "is empty");
+    } else if (size < BOOK_HEADER_BYTES) {
+        std::snprintf(out, sizeof out, "is too short for its header (%llu bytes)", size);
+    } else if ((size - BOOK_HEADER_BYTES) % BOOK_RECORD_BYTES != 0) {
+        std::snprintf(out, sizeof out,
+                      "is not a whole number of records (%llu bytes): cut short or no book", size);
+    } else if (counted != records) {
+        std::snprintf(out, sizeof out,
+                      "has a header that counts %u + %u records for the %llu it holds",
+                      b.white_count, b.black_count, records);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool open_book() {
-    return open_book_file(book_file, BOOK_FILE_NAME);
+    const char* why = nullptr;
+    char shape[128];
+    BookFile b;
+    if (!open_book_file(b, BOOK_FILE_NAME, &why)) {
+        if (why != nullptr)
+            print_out("Error (%s %s): playing without a book\n", BOOK_FILE_NAME, why);
+        return false;
+    }
+    if (book_shape_problem(b, shape)) {
+        print_out("Error (%s %s): playing without a book\n", BOOK_FILE_NAME, shape);
+        ::close(b.fd);
+        return false;
+    }
+    book_file = b;
+    return true;
 }
 
 void read_record(const BookFile& b, std::uint64_t index, unsigned char* out) {

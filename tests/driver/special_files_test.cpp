@@ -47,11 +47,11 @@ TEST_P(FifoInPlaceOf, IsRefusedAtOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Files, FifoInPlaceOf,
     ::testing::Values(
-        // No book: the engine searches its reply and lists no book moves.
+        // No book: the engine says so, searches its reply and lists no book moves.
         FifoCase{"Book",
                  "book.dat",
                  "book\nbook on\nbook\nnew\ne2e4\n",
-                 {"move *"}},
+                 {"Error (book.dat is not a regular file): playing without a book", "move *"}},
         FifoCase{"EpdOfRuneval",
                  "suite.epd",
                  "runeval suite.epd\nquit\n",
