@@ -54,8 +54,9 @@ void initialize_engine() {
     std::signal(SIGINT, SIG_IGN);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     (void)std::rand();
-    open_log_file();
+    // First of all output, before any line about the log.
     print_out("feature done=0\n");
+    open_log_file();
     driver_state.start_time = now_ms();
     // The transposition table is allocated here at its default size once it exists.
     if (!init_slots()) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -21,8 +22,14 @@ namespace {
 
 std::mutex print_lock;
 
+char log_path[32] = "";  // the log's name, for the line that says it failed
+// Set (under print_lock) by the first write to the log that fails: that write is reported
+// once and the log stays off for the rest of the run. Read unlocked by print_log's test.
+std::atomic<bool> log_failed{false};
+
 bool logging() {
-    return driver_state.log_enabled && driver_state.log_file != nullptr;
+    return driver_state.log_enabled && driver_state.log_file != nullptr &&
+           !log_failed.load(std::memory_order_relaxed);
 }
 
 void log_name(char (&name)[32], int n) {
@@ -52,13 +59,39 @@ std::string held;
 // "info string" line, which front ends show as the engine's remark. Under print_lock.
 bool uci_line_start = true;
 
+void write_uci(const char* text, bool to_log = true);
+
+// Standard output alone, in the protocol of the run; under print_lock.
+void write_out_only(const char* text) {
+    if (holding) {
+        held += text;
+    } else if (uci_mode.load(std::memory_order_relaxed)) {
+        write_uci(text, false);
+    } else {
+        std::fputs(text, stdout);
+        std::fflush(stdout);
+    }
+}
+
+// Flushes the log; under print_lock. A full disk or a file that cannot take writes is said
+// once, on standard output, and ends logging.
+void flush_log() {
+    if (std::fflush(driver_state.log_file) == 0 && std::ferror(driver_state.log_file) == 0) return;
+    const int error = errno;
+    log_failed.store(true, std::memory_order_relaxed);
+    char text[160];
+    std::snprintf(text, sizeof text, "Error (%s cannot be written: %s): logging stops\n", log_path,
+                  std::strerror(error));
+    write_out_only(text);
+}
+
 void write_both(const char* text, std::size_t n, bool to_log) {
     std::fwrite(text, 1, n, stdout);
     if (to_log && logging()) std::fwrite(text, 1, n, driver_state.log_file);
 }
 
 // to_log false: the text is in the log already (start-up lines held back from the front end).
-void write_uci(const char* text, bool to_log = true) {
+void write_uci(const char* text, bool to_log) {
     static constexpr char PREFIX[] = "info string ";
     while (*text != '\0') {
         if (uci_line_start && !is_uci_message(text)) write_both(PREFIX, sizeof PREFIX - 1, to_log);
@@ -69,7 +102,7 @@ void write_uci(const char* text, bool to_log = true) {
         text += n;
     }
     std::fflush(stdout);
-    if (logging()) std::fflush(driver_state.log_file);
+    if (to_log && logging()) flush_log();
 }
 
 }  // namespace
@@ -111,7 +144,7 @@ void print_out(const char* format, ...) {
             if (logging()) {
                 std::fwrite(held.data() + at, 1, static_cast<std::size_t>(n),
                             driver_state.log_file);
-                std::fflush(driver_state.log_file);
+                flush_log();
             }
         }
         va_end(args);
@@ -136,7 +169,7 @@ void print_out(const char* format, ...) {
         std::vfprintf(stdout, format, args);
         std::fflush(stdout);
         std::vfprintf(driver_state.log_file, format, copy);
-        std::fflush(driver_state.log_file);
+        flush_log();
         va_end(copy);
     } else {
         std::vfprintf(stdout, format, args);
@@ -151,7 +184,7 @@ void print_log(const char* format, ...) {
     va_list args;
     va_start(args, format);
     std::vfprintf(driver_state.log_file, format, args);
-    std::fflush(driver_state.log_file);
+    flush_log();
     va_end(args);
 }
 
@@ -161,6 +194,13 @@ std::int32_t now_ms() {
     const auto ms = static_cast<std::uint64_t>(tv.tv_sec) * 1000u +
                     static_cast<std::uint64_t>(tv.tv_usec / 1000);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
+}
+
+void set_log_file(std::FILE* f, const char* name) {
+    std::lock_guard<std::mutex> guard(print_lock);
+    driver_state.log_file = f;
+    std::snprintf(log_path, sizeof log_path, "%s", name);
+    log_failed.store(false, std::memory_order_relaxed);
 }
 
 void open_log_file() {
@@ -177,10 +217,18 @@ void open_log_file() {
     // directory (a front end playing tavorin against itself through the launcher) would
     // otherwise both find the same name free and write into one file.
     char name[32];
+    std::FILE* f = nullptr;
     for (n = n < LOG_FILE_COUNT ? n : 0; n < LOG_FILE_COUNT; n++) {
         log_name(name, n);
-        driver_state.log_file = std::fopen(name, "wx");
-        if (driver_state.log_file != nullptr || errno != EEXIST) break;
+        f = std::fopen(name, "wx");
+        if (f != nullptr || errno != EEXIST) break;
     }
-    if (driver_state.log_file == nullptr) driver_state.log_enabled = false;
+    const int error = errno;
+    set_log_file(f, name);
+    if (f != nullptr) return;
+    driver_state.log_enabled = false;
+    // Without a ./log directory the run has no log by choice; anything else is a fault.
+    if (error != ENOENT)
+        print_out("Error (%s cannot be created: %s): running without a log\n", name,
+                  std::strerror(error));
 }
