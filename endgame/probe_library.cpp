@@ -12,6 +12,8 @@ egbb::TableSet tables;
 std::once_flag loaded_once;
 // Published after the tables are open; probes before that (or without any load) answer 99999.
 std::atomic<bool> ready{false};
+// Where load tells of unusable table files; set by the engine before it loads, if it will.
+egbb::TableSet::ProblemReport problem_report = nullptr;
 
 }  // namespace
 
@@ -23,10 +25,17 @@ __attribute__((visibility("default"))) int load_egbb_5men(const char* path,
     int opened = -1;
     // The engine loads once; a second call keeps the tables the first one opened.
     std::call_once(loaded_once, [&] {
-        opened = tables.load(path != nullptr ? path : "", cache_bytes, load_type);
+        opened = tables.load(path != nullptr ? path : "", cache_bytes, load_type, problem_report);
         ready.store(true, std::memory_order_release);
     });
     return opened;
+}
+
+// Optional, beside the two entry points every bitbase library has: an engine that finds it
+// passes the function that prints a line for each table file that is there but unusable.
+__attribute__((visibility("default"))) void egbb_report_table_problems(
+    void (*report)(const char* path, const char* problem)) {
+    problem_report = report;
 }
 
 __attribute__((visibility("default"))) int probe_egbb_5men(

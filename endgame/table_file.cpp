@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -64,6 +65,82 @@ void sync_directory_of(const std::string& path) {
 
 std::uint32_t blocks_for(std::uint64_t entries) {
     return static_cast<std::uint32_t>((entries + BLOCK_ENTRIES - 1) / BLOCK_ENTRIES);
+}
+
+// Why a table file could not be opened; empty when there is none of that name (not every
+// table need be there).
+std::string open_problem(const std::string& path) {
+    const int error = errno;
+    struct stat st {};
+    if (error == ENOENT && ::lstat(path.c_str(), &st) != 0) return "";
+    if (error == ENOENT) return "is a link to a file that does not exist";
+    return std::string("cannot be opened: ") + std::strerror(error);
+}
+
+// The table name as the header holds it, with anything unprintable as '?'.
+std::string stored_name(const Header& h) {
+    std::string out;
+    for (std::size_t i = 0; i < sizeof h.name && h.name[i] != '\0'; ++i)
+        out += h.name[i] >= 0x20 && h.name[i] < 0x7f ? h.name[i] : '?';
+    return out;
+}
+
+// Why the header is not that of this table; empty when it is.
+std::string header_problem(const Header& h, const std::string& name, std::uint64_t entries) {
+    if (std::memcmp(h.magic, MAGIC, sizeof MAGIC) != 0) return "is not a bitbase table";
+    if (h.version != VERSION)
+        return "is of table format " + std::to_string(h.version) + ", not " +
+               std::to_string(VERSION);
+    if (std::strncmp(h.name, name.c_str(), sizeof h.name) != 0)
+        return "holds another table (" + stored_name(h) + ")";
+    if (h.block_entries != BLOCK_ENTRIES || h.entries != entries ||
+        h.block_count != blocks_for(entries))
+        return "has a header that does not fit its table";
+    return "";
+}
+
+std::string bytes(std::uint64_t n) {
+    return std::to_string(n) + " bytes";
+}
+
+// Offsets must climb from the end of the offset table to exactly the file's end, each block
+// no longer than zlib's bound for a full block.
+std::string offsets_problem(const std::vector<std::uint64_t>& offsets, std::uint64_t size) {
+    const std::uint64_t start = sizeof(Header) + offsets.size() * sizeof(std::uint64_t);
+    std::uint64_t previous = start;
+    bool climbing = offsets.front() == start;
+    for (std::size_t b = 0; climbing && b < offsets.size(); ++b) {
+        climbing = offsets[b] >= previous && offsets[b] - previous <= compressBound(BLOCK_ENTRIES);
+        previous = offsets[b];
+    }
+    if (!climbing || offsets.back() - start > UINT32_MAX)
+        return "has block offsets that do not fit";
+    if (offsets.back() > size)
+        return "is cut short (" + bytes(size) + " of " + bytes(offsets.back()) + ")";
+    if (offsets.back() < size)
+        return "is longer than its blocks (" + bytes(size) + " for " + bytes(offsets.back()) + ")";
+    return "";
+}
+
+// Reads and checks the header and the block offsets of an open file; empty when they are
+// those of this table and match the file's size, else why not.
+std::string read_layout(int fd, const std::string& name, std::uint64_t entries,
+                        std::vector<std::uint64_t>& offsets) {
+    struct stat st {};
+    Header h{};
+    if (fstat(fd, &st) != 0) return "cannot be read";
+    if (!S_ISREG(st.st_mode)) return "is not a regular file";
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size == 0) return "is empty";
+    if (size < sizeof h) return "is too short for its header (" + bytes(size) + ")";
+    if (!read_exact(fd, &h, sizeof h, 0)) return "cannot be read";
+    std::string why = header_problem(h, name, entries);
+    if (!why.empty()) return why;
+    offsets.resize(std::uint64_t{h.block_count} + 1);
+    const std::uint64_t table = offsets.size() * sizeof(std::uint64_t);
+    if (size < sizeof h + table) return "is cut short (" + bytes(size) + ")";
+    if (!read_exact(fd, offsets.data(), table, sizeof h)) return "cannot be read";
+    return offsets_problem(offsets, size);
 }
 
 }  // namespace
@@ -134,45 +211,27 @@ TableFile::~TableFile() {
     if (fd_ >= 0) close(fd_);
 }
 
-bool TableFile::open(const std::string& path, const std::string& name, std::uint64_t entries) {
+bool TableFile::open(const std::string& path, const std::string& name, std::uint64_t entries,
+                     std::string* problem) {
     // O_NONBLOCK: a FIFO in place of a table opens at once and is then refused, instead of
     // holding the engine's start-up until a writer comes.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    Header h{};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && read_exact(fd, &h, sizeof h, 0) &&
-              std::memcmp(h.magic, MAGIC, sizeof MAGIC) == 0 && h.version == VERSION &&
-              h.block_entries == BLOCK_ENTRIES && h.entries == entries &&
-              h.block_count == blocks_for(entries) &&
-              std::strncmp(h.name, name.c_str(), sizeof h.name) == 0;
+    std::string why = fd < 0 ? open_problem(path) : "";
     std::vector<std::uint64_t> offsets;
-    if (ok) {
-        offsets.resize(std::uint64_t{h.block_count} + 1);
-        ok = read_exact(fd, offsets.data(), offsets.size() * sizeof(std::uint64_t), sizeof h);
-    }
-    // Offsets must climb from the end of the offset table to exactly the file's end, each
-    // block no longer than zlib's bound for a full block.
-    const std::uint64_t start = sizeof h + offsets.size() * sizeof(std::uint64_t);
-    std::uint64_t previous = start;
-    for (std::size_t b = 0; ok && b < offsets.size(); ++b) {
-        ok = offsets[b] >= previous && offsets[b] - previous <= compressBound(BLOCK_ENTRIES);
-        previous = offsets[b];
-    }
-    ok = ok && offsets.front() == start &&
-         offsets.back() == static_cast<std::uint64_t>(st.st_size) &&
-         offsets.back() - start <= UINT32_MAX;
-    if (!ok) {
-        close(fd);
+    if (fd >= 0) why = read_layout(fd, name, entries, offsets);
+    if (!why.empty() || fd < 0) {
+        if (fd >= 0) close(fd);
+        if (problem != nullptr) *problem = why;
         return false;
     }
     if (fd_ >= 0) close(fd_);
     fd_ = fd;
     entries_ = entries;
-    data_start_ = start;
-    ends_.resize(h.block_count);
-    for (std::uint32_t b = 0; b < h.block_count; ++b) {
-        ends_[b] = static_cast<std::uint32_t>(offsets[b + 1] - start);
+    data_start_ = offsets.front();
+    const std::uint32_t blocks = static_cast<std::uint32_t>(offsets.size() - 1);
+    ends_.resize(blocks);
+    for (std::uint32_t b = 0; b < blocks; ++b) {
+        ends_[b] = static_cast<std::uint32_t>(offsets[b + 1] - data_start_);
     }
     return true;
 }

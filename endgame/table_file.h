@@ -28,9 +28,11 @@ class TableFile {
     TableFile(TableFile&& other) noexcept;
     ~TableFile();
 
-    // False when the file is missing, of another table or size, or its offsets do not fit.
-    [[nodiscard]] bool open(const std::string& path, const std::string& name,
-                            std::uint64_t entries);
+    // False when the file is missing, of another table or size, or its offsets do not fit;
+    // then *problem (when given) says why, as a phrase after the path ("is empty"), or is
+    // empty when there is no file of that name.
+    [[nodiscard]] bool open(const std::string& path, const std::string& name, std::uint64_t entries,
+                            std::string* problem = nullptr);
     [[nodiscard]] std::uint32_t block_count() const {
         return static_cast<std::uint32_t>(ends_.size());
     }

@@ -20,7 +20,8 @@ std::string table_path(const std::string& directory, const std::string& name) {
     return directory + (directory.find('\\') != std::string::npos ? "\\" : "/") + name;
 }
 
-int TableSet::load(const std::string& directory, std::int64_t cache_bytes, int load_type) {
+int TableSet::load(const std::string& directory, std::int64_t cache_bytes, int load_type,
+                   ProblemReport report) {
     tables_.clear();
     by_material_.clear();
     cache_.resize(cache_bytes);
@@ -28,8 +29,10 @@ int TableSet::load(const std::string& directory, std::int64_t cache_bytes, int l
     const int max_men = load_type >= 3 ? 5 : 4;
     for (const Material& m : all_materials(max_men)) {
         Table t{m, layout_of(m), TableFile{}};
-        if (!t.file.open(table_path(directory, table_file_name(m)), table_name(m),
-                         t.layout.size())) {
+        const std::string path = table_path(directory, table_file_name(m));
+        std::string problem;
+        if (!t.file.open(path, table_name(m), t.layout.size(), &problem)) {
+            if (!problem.empty() && report != nullptr) report(path.c_str(), problem.c_str());
             continue;
         }
         by_material_[m.key()] = static_cast<std::uint32_t>(tables_.size());

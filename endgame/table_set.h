@@ -15,9 +15,14 @@ namespace egbb {
 
 class TableSet {
    public:
+    // Told of each table file that is there but unusable: its path, and why (a phrase that
+    // follows the path, such as "is empty"). The set goes on without that table.
+    using ProblemReport = void (*)(const char* path, const char* problem);
+
     // Opens every table of 3 and 4 men (load type 1 or 2) or of 3 to 5 men (load type 3) found
     // in the directory; load type 0 opens none. Returns the number opened.
-    int load(const std::string& directory, std::int64_t cache_bytes, int load_type);
+    int load(const std::string& directory, std::int64_t cache_bytes, int load_type,
+             ProblemReport report = nullptr);
     // Score for the side to move, or 99999 (no table, no such position, damaged file).
     [[nodiscard]] int probe(int player, int white_king, int black_king, const int* pieces,
                             const int* squares);

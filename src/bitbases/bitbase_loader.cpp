@@ -52,6 +52,20 @@ bool library_file_usable(const char* path) {
     return false;
 }
 
+// The library tells of each table file that is there but unusable; it goes on without it.
+void print_table_problem(const char* path, const char* problem) {
+    print_out("Error (%s %s): playing without this table\n", path, problem);
+}
+
+// Libraries that offer it are given the engine's way of saying which table files they leave
+// out; others load as before, silently.
+void ask_for_table_problems(void* library) {
+    using ReportSetter = void (*)(void (*)(const char*, const char*));
+    const auto set_report =
+        reinterpret_cast<ReportSetter>(dlsym(library, "egbb_report_table_problems"));
+    if (set_report != nullptr) set_report(print_table_problem);
+}
+
 }  // namespace
 
 bool egbb_library_path(const char* directory, char* out) {
@@ -87,6 +101,7 @@ bool open_bitbase_library(const char* directory, std::int32_t cache_bytes, std::
         dlclose(library);
         return false;
     }
+    ask_for_table_problems(library);
     load(directory, cache_bytes, load_type);
     egbb_load_entry = load;
     egbb_probe_entry = probe;

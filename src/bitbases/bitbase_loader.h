@@ -34,7 +34,9 @@ extern EgbbProbeFn egbb_probe_entry;
 // result does not fit in out[EGBB_LIBRARY_PATH_SIZE].
 [[nodiscard]] bool egbb_library_path(const char* directory, char* out);
 
-// Opens the library, resolves both entry points and calls the load entry point.
+// Opens the library, resolves both entry points and calls the load entry point. A library that
+// also offers "egbb_report_table_problems" is first given a function that prints one line for
+// each table file it leaves out as unusable.
 [[nodiscard]] bool open_bitbase_library(const char* directory, std::int32_t cache_bytes,
                                         std::int32_t load_type);
 

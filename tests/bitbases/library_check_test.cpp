@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -150,12 +151,116 @@ TEST(DamagedTables, FifoInPlaceOfATableAnswersNothing) {
         "setboard 8/8/8/3k4/Q7/8/8/4K3 w - - 0 1\nscore\nquit\n");
     EXPECT_EQ(r.status, 0);
     const auto lines = r.lines();
-    ASSERT_EQ(lines.size(), 5u) << r.out;
-    EXPECT_EQ(lines[1], "loading_time = 0s");
-    EXPECT_EQ(lines[2], "bitbase_score = 99999");  // KRK: the FIFO
-    ASSERT_EQ(lines[3].rfind("bitbase_score = ", 0), 0u);
-    EXPECT_GT(std::stoi(lines[3].substr(16)), 1000);  // KQK: a win, from its table
-    EXPECT_EQ(lines[4], "Bye Bye");
+    ASSERT_EQ(lines.size(), 6u) << r.out;
+    EXPECT_EQ(lines[1], "Error (./egbb/krk.tvb " + NOT_REGULAR + "): playing without this table");
+    EXPECT_EQ(lines[2], "loading_time = 0s");
+    EXPECT_EQ(lines[3], "bitbase_score = 99999");  // KRK: the FIFO
+    ASSERT_EQ(lines[4].rfind("bitbase_score = ", 0), 0u);
+    EXPECT_GT(std::stoi(lines[4].substr(16)), 1000);  // KQK: a win, from its table
+    EXPECT_EQ(lines[5], "Bye Bye");
 }
+
+// The KRK table as the library makes it: a 40-byte header (magic, format 2, block size,
+// positions, 10 blocks, name), 11 offsets, then the blocks.
+std::string krk() {
+    return bytes_of(TABLES / "krk.tvb");
+}
+
+std::string patched(std::string bytes, std::size_t at, char value) {
+    bytes[at] = value;
+    return bytes;
+}
+
+std::string size_of(std::size_t n) {
+    return std::to_string(n) + " bytes";
+}
+
+struct UnusableTable {
+    const char* name;
+    // Puts the damaged file at path (./egbb/krk.tvb of a fresh engine directory).
+    std::function<void(const std::filesystem::path&)> make;
+    std::function<std::string()> why;  // the phrase after the path
+};
+
+void PrintTo(const UnusableTable& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::function<void(const std::filesystem::path&)> bytes(std::function<std::string()> content) {
+    return [content](const std::filesystem::path& p) { engine_run::write_file(p, content()); };
+}
+
+std::function<void(const std::filesystem::path&)> link_to(const char* target) {
+    return [target](const std::filesystem::path& p) { std::filesystem::create_symlink(target, p); };
+}
+
+std::function<std::string()> said(const char* why) {
+    return [why] { return std::string(why); };
+}
+
+class DamagedTable : public ::testing::TestWithParam<UnusableTable> {};
+
+// Each unusable table file is named in one line with its fault; the library goes on without
+// that table (its positions answer 99999) and serves the others.
+TEST_P(DamagedTable, IsNamedAndLeftOut) {
+    const UnusableTable& c = GetParam();
+    EngineDir dir;
+    fill_egbb(dir, bytes_of(REAL_LIBRARY));
+    const std::filesystem::path table = dir.path() / "egbb" / "krk.tvb";
+    std::filesystem::remove(table);
+    c.make(table);
+    dir.write("tavorin.ini", "egbb_load_type 1\n");
+    const auto r = dir.run(
+        "setboard 8/8/8/3k4/R7/8/8/4K3 w - - 0 1\nscore\n"
+        "setboard 8/8/8/3k4/Q7/8/8/4K3 w - - 0 1\nscore\nquit\n");
+    EXPECT_EQ(r.status, 0);
+    const auto lines = r.lines();
+    ASSERT_EQ(lines.size(), 6u) << r.out;
+    EXPECT_EQ(lines[1], "Error (./egbb/krk.tvb " + c.why() + "): playing without this table");
+    EXPECT_EQ(lines[2], "loading_time = 0s");
+    EXPECT_EQ(lines[3], "bitbase_score = 99999");
+    EXPECT_GT(std::stoi(lines[4].substr(16)), 1000);
+    EXPECT_EQ(lines[5], "Bye Bye");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedTable,
+    ::testing::Values(
+        UnusableTable{"Directory",
+                      [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+                      said("is not a regular file")},
+        UnusableTable{"DevZero", link_to("/dev/zero"), said("is not a regular file")},
+        UnusableTable{"SymlinkLoop", link_to("krk.tvb"),
+                      said("cannot be opened: Too many levels of symbolic links")},
+        UnusableTable{"DanglingLink", link_to("gone.tvb"),
+                      said("is a link to a file that does not exist")},
+        UnusableTable{"Empty", bytes([] { return std::string(); }), said("is empty")},
+        UnusableTable{"ShorterThanTheHeader", bytes([] { return krk().substr(0, 30); }),
+                      said("is too short for its header (30 bytes)")},
+        UnusableTable{"RandomBytes", bytes([] { return std::string(5000, '\x5a'); }),
+                      said("is not a bitbase table")},
+        UnusableTable{"AnotherTable", bytes([] { return bytes_of(TABLES / "kqk.tvb"); }),
+                      said("holds another table (KQK)")},
+        UnusableTable{"AnotherFormat", bytes([] { return patched(krk(), 8, '\3'); }),
+                      said("is of table format 3, not 2")},
+        UnusableTable{"HeaderOfAnotherSize", bytes([] { return patched(krk(), 16, '\1'); }),
+                      said("has a header that does not fit its table")},
+        UnusableTable{"OffsetsDoNotClimb", bytes([] { return patched(krk(), 40, '\0'); }),
+                      said("has block offsets that do not fit")},
+        UnusableTable{"CutInTheOffsets", bytes([] { return krk().substr(0, 100); }),
+                      said("is cut short (100 bytes)")},
+        UnusableTable{"CutInTheBlocks", bytes([] { return krk().substr(0, krk().size() - 100); }),
+                      [] {
+                          return "is cut short (" + size_of(krk().size() - 100) + " of " +
+                                 size_of(krk().size()) + ")";
+                      }},
+        UnusableTable{"LongerThanItsBlocks", bytes([] { return krk() + "x"; }),
+                      [] {
+                          return "is longer than its blocks (" + size_of(krk().size() + 1) +
+                                 " for " + size_of(krk().size()) + ")";
+                      }}),
+    [](const ::testing::TestParamInfo<UnusableTable>& info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace
