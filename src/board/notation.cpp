@@ -1,5 +1,7 @@
 #include "board/notation.h"
 
+#include <cctype>
+
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
@@ -98,6 +100,13 @@ Move parse_coord_move(std::string_view text) {
     const int promote = text.size() == 5 ? promotion_code(text[4]) : 0;
     if (text.size() == 5 && promote == 0) return NO_MOVE;
     return make_move(square_of(text[0], text[1]), square_of(text[2], text[3]), 0, 0, promote);
+}
+
+bool is_move_shaped(std::string_view text) {
+    if (text.size() < 4 || text.size() > 5) return false;
+    if (!is_file(text[0]) || !is_rank(text[1]) || !is_file(text[2]) || !is_rank(text[3]))
+        return false;
+    return text.size() == 4 || std::isalpha(static_cast<unsigned char>(text[4])) != 0;
 }
 
 bool is_legal_after_make(Searcher& s, Move m) {

@@ -24,6 +24,9 @@ void print_move_debug(Move m);
 // case); 0 when the text is anything else, extra letters after the move included. Never reads
 // past the end of the text.
 [[nodiscard]] Move parse_coord_move(std::string_view text);
+// Two squares and at most one letter after them (e2e5, e7e8k): what a front end sends as a
+// move, legal or not.
+[[nodiscard]] bool is_move_shaped(std::string_view text);
 // Finds the legal move of s named by a parsed move and writes it back; false if none.
 [[nodiscard]] bool match_move(Searcher& s, Move& m);
 // Makes m on s and tells whether the mover's king is safe afterwards; takes it back.

@@ -147,6 +147,27 @@ Flow ponder_reply(bool made, Move m) {
     return Flow::stop;
 }
 
+// The last set-up's FEN with the other side to move (and no en-passant square, which only the
+// side that did not make the double step could use); false when the game is not that set-up
+// any more or the position would be illegal.
+bool set_up_with_side(int side) {
+    static thread_local Searcher check;
+    if (set_position(check, last_fen()) == SetupResult::illegal ||
+        check.hash_key != game().hash_key)
+        return false;
+    char fen[256];
+    std::snprintf(fen, sizeof fen, "%s", last_fen());
+    char* words[8] = {};
+    int n = 0;
+    for (char* w = std::strtok(fen, " "); w != nullptr && n < 8; w = std::strtok(nullptr, " "))
+        words[n++] = w;
+    if (n < 4) return false;
+    char text[256];
+    std::snprintf(text, sizeof text, "%s %s %s - %s %s", words[0], side == WHITE ? "w" : "b",
+                  words[2], n > 4 ? words[4] : "0", n > 5 ? words[5] : "1");
+    return set_position(game(), text) != SetupResult::illegal;
+}
+
 }  // namespace
 
 Flow handle_protover(CommandContext& c) {
@@ -237,6 +258,15 @@ Flow handle_otim(CommandContext& c) {
     return take_centiseconds(c, "otim", chess_clock.opponent_time);
 }
 
+// "ponder on" and "ponder off", as some front ends send "hard" and "easy".
+Flow handle_ponder(CommandContext& c) {
+    const char* w = c.take();
+    if (std::strcmp(w, "on") == 0) return handle_hard(c);
+    if (std::strcmp(w, "off") == 0) return handle_easy(c);
+    print_out("Error (ponder takes on or off): %s\n", w);
+    return Flow::next;
+}
+
 Flow handle_hard(CommandContext&) {
     driver_state.ponder_enabled = true;
     return Flow::next;
@@ -321,6 +351,29 @@ Flow handle_remove(CommandContext&) {
     return Flow::next;
 }
 
+// Protocol 1's "white" and "black": that side is to move and the engine plays the other. The
+// side to move of a position just set up is changed by setting it up again; in a game with
+// moves played it cannot change.
+Flow set_side_to_move(int side, const char* command) {
+    end_pondering();
+    driver_state.engine_side = 1 - side;
+    if (game().player == side) return Flow::next;
+    if (game().hply != driver_state.history_start || !set_up_with_side(side)) {
+        print_out("Error (the side to move cannot change now): %s\n", command);
+        return Flow::next;
+    }
+    new_game_position();
+    return Flow::next;
+}
+
+Flow handle_white(CommandContext&) {
+    return set_side_to_move(WHITE, "white");
+}
+
+Flow handle_black(CommandContext&) {
+    return set_side_to_move(BLACK, "black");
+}
+
 Flow handle_go(CommandContext& c) {
     driver_state.engine_side = game().player;
     // A search already running is never joined by a second one from inside it: the engine's
@@ -358,10 +411,13 @@ Flow handle_move_word(CommandContext& c, const char* word) {
     Move m = parse_coord_move(word);
     bool made = false;
     if (m != NO_MOVE && history_full()) {
-        print_out("Error (game history full): %s\n", word);
+        print_out("Illegal move (game history full): %s\n", word);
     } else if (m != NO_MOVE && match_move(game(), m)) {
         do_game_move(game(), m);
         made = true;
+    } else if (is_move_shaped(word)) {
+        // The front end takes back a move it showed on its board only on this answer.
+        print_out("Illegal move: %s\n", word);
     } else {
         print_out("Error (unknown command): %s\n", word);
     }

@@ -14,6 +14,7 @@ Flow handle_sd(CommandContext& c);
 Flow handle_level(CommandContext& c);
 Flow handle_time(CommandContext& c);
 Flow handle_otim(CommandContext& c);
+Flow handle_ponder(CommandContext& c);
 Flow handle_hard(CommandContext& c);
 Flow handle_easy(CommandContext& c);
 Flow handle_force(CommandContext& c);
@@ -24,6 +25,8 @@ Flow handle_new(CommandContext& c);
 Flow handle_setboard(CommandContext& c);
 Flow handle_undo(CommandContext& c);
 Flow handle_remove(CommandContext& c);
+Flow handle_white(CommandContext& c);
+Flow handle_black(CommandContext& c);
 Flow handle_go(CommandContext& c);
 Flow handle_analyze(CommandContext& c);
 

@@ -195,7 +195,7 @@ std::string rest_of_line(CommandContext& c) {
 }  // namespace
 
 void announce_xboard_features() {
-    print_out("feature ping=1 memory=1 smp=1 exclude=1\n");
+    print_out("feature ping=1 memory=1 smp=1 exclude=1 analyze=1\n");
     ValueText value;
     for (const XboardOption& o : OPTIONS) {
         o.current(value);
@@ -221,7 +221,8 @@ Flow handle_option(CommandContext& c) {
         return Flow::next;
     }
     o->apply(value);
-    return Flow::next;
+    // A setting may restart an analysis, which "quit" can end.
+    return search_control.quit_requested ? Flow::stop : Flow::next;
 }
 
 Flow handle_memory(CommandContext& c) {

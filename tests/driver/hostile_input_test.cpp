@@ -62,11 +62,13 @@ TEST(HostileInput, SameInputInTheConfigurationFileAndOnTheCommandLine) {
 
 // Words that look like moves but are not in the form the protocol gives them (two squares
 // and an optional promotion letter) are refused whole, not played as their first letters.
+// Words in that form that the position does not allow are illegal moves, which a front end
+// takes back.
 TEST(HostileInput, MalformedMovesAreUnknownCommandsAndChangeNothing) {
     const std::vector<std::string> words = {
-        "e2e4e5", "E2E4E5", "e2e4x", "e2e4q", "e2e4qq", "e2e44", "e2e4=",   "e2-e4",
-        "e2xe4",  "Pe2e4",  "1e2e4", "e2",    "e2e",    "ee24",  "e2e9",    "i2i4",
-        "e2 e4",  "e2e4.",  "g1f3n", "e7e5",  "e2e5",   "e1e2",  "e2e4\x01"};
+        "e2e4e5", "E2E4E5", "e2e4qq", "e2e44", "e2e4=", "e2-e4", "e2xe4", "Pe2e4",   "1e2e4",
+        "e2",     "e2e",    "ee24",   "e2e9",  "i2i4",  "e2 e4", "e2e4.", "e2e4\x01"};
+    const std::vector<std::string> illegal = {"e2e4x", "e2e4q", "g1f3n", "e7e5", "e2e5", "e1e2"};
     std::string input = "new\nforce\n";
     std::vector<std::string> expected;
     for (const std::string& w : words) {
@@ -78,6 +80,10 @@ TEST(HostileInput, MalformedMovesAreUnknownCommandsAndChangeNothing) {
         } else {
             expected.push_back("Error (unknown command): " + w);
         }
+    }
+    for (const std::string& w : illegal) {
+        input += w + "\n";
+        expected.push_back("Illegal move: " + w);
     }
     EngineDir dir;
     const auto r = dir.run(input + "d\nquit\n");

@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"Handshake",
              "xboard\nprotover 2\naccepted setboard\nrejected ping\nquit\n",
-             {FEATURES, "feature ping=1 memory=1 smp=1 exclude=1", "feature option=\"Book *",
-              "feature option=\"Resign *", "feature option=\"Thinking *",
+             {FEATURES, "feature ping=1 memory=1 smp=1 exclude=1 analyze=1",
+              "feature option=\"Book *", "feature option=\"Resign *", "feature option=\"Thinking *",
               "feature option=\"Bitbase path *", "feature option=\"Bitbase load *",
               "feature option=\"Bitbase cache *", "feature option=\"Pawn *",
               "feature option=\"Evaluation *", "feature option=\"MultiPV *",
@@ -74,10 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"UnknownWordsEachGetAnErrorLine",
              "pong 5\n",
              {"Error (unknown command): pong", "Error (unknown command): 5"}},
+        // A move the position does not allow (one the pieces cannot make, one for the side not
+        // to move, castling without the right) is an illegal move, which the front end takes
+        // back; a word not shaped as a move is an unknown command.
         Case{"IllegalMovesAreErrorsAndChangeNothing",
-             "new\nforce\ne2e5\ne7e5\ne1e2\ne2e4x\ne2e4\nd\n",
-             join({{"Error (unknown command): e2e5", "Error (unknown command): e7e5",
-                    "Error (unknown command): e1e2", "Error (unknown command): e2e4x"},
+             "new\nforce\ne2e5\ne7e5\ne1e2\ne1g1\ne2e4x\ne2-e4\ne2e4\nd\n",
+             join({{"Illegal move: e2e5", "Illegal move: e7e5", "Illegal move: e1e2",
+                    "Illegal move: e1g1", "Illegal move: e2e4x", "Error (unknown command): e2-e4"},
                    AFTER_E4})},
         Case{"UndoAndRemoveOnAnEmptyHistory", "new\nundo\nremove\nd\n", START},
         Case{"RemoveWithOneHalfMove", "new\nforce\ne2e4\nremove\nd\n", START},
@@ -88,12 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "________", "____K___"})},
         Case{"UnderPromotions",
              "setboard 8/4P2k/8/8/8/8/1p5K/8 w - - 0 1\nforce\ne7e8\ne7e8n\nb2b1R\nd\n",
-             join({{"Error (unknown command): e7e8"},
+             join({{"Illegal move: e7e8"},
                    diagram({"____N___", "_______k", "________", "________", "________", "________",
                             "_______K", "_r______"})})},
         Case{"WrongPromotionLetterIsAnError",
              "setboard 8/4P2k/8/8/8/8/7K/8 w - - 0 1\nforce\ne7e8k\n",
-             {"Error (unknown command): e7e8k"}},
+             {"Illegal move: e7e8k"}},
         Case{"ResultConsumesTheComment", "new\nforce\nresult 1-0 {White wins on time} e2e4\nd\n",
              START},
         Case{"NoEngineMoveAfterAResult", "new\nresult 1/2-1/2 {agreed}\ne2e4\nd\n", AFTER_E4},
@@ -111,7 +114,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"MoveNumberTooLarge",
              "setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 9999\n",
              {"telluser Move number too large: cut to 366"}},
-        Case{"RunsearchWithoutTheFile", "runsearch /nonexistent/x.epd\n", {"epd file not found!"}}),
+        Case{"RunsearchWithoutTheFile", "runsearch /nonexistent/x.epd\n", {"epd file not found!"}},
+        // scid sends "ponder off" as one command, and protocol 1's "white" and "black".
+        Case{"PonderOnAndOff",
+             "ponder off\nponder on\nponder maybe\n",
+             {"Error (ponder takes on or off): maybe"}},
+        Case{"WhiteToMoveAndTheEnginePlaysBlack", "new\nforce\nwhite\ne2e4\n", {"move *"}},
+        Case{"BlackToMoveAndTheEnginePlaysWhite", "new\nblack\ne7e5\n", {"move *"}},
+        Case{"SideToMoveStaysOnceMovesArePlayed", "new\nforce\ne2e4\nblack\nwhite\nd\n",
+             join({{"Error (the side to move cannot change now): white"}, AFTER_E4})}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -333,8 +344,8 @@ TEST(HistoryCapacity, MovesBeyondTheLastRecordAreRefused) {
     // Refused at the last record; after an undo the taken-back move fits again.
     input += std::string(cycle[made % 4]) + "\nundo\n" + cycle[(made - 1) % 4] + "\n";
     const Lines lines = talk(input);
-    EXPECT_TRUE(
-        conversation_is({"Error (game history full): " + std::string(cycle[made % 4])}, lines));
+    EXPECT_TRUE(conversation_is(
+        {"Illegal move (game history full): " + std::string(cycle[made % 4])}, lines));
 }
 
 }  // namespace
