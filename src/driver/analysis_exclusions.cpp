@@ -10,6 +10,7 @@
 #include "control/search_control.h"
 #include "core/output.h"
 #include "driver/driver_state.h"
+#include "driver/engine_turn.h"
 #include "parallel/pool.h"
 #include "search/search_hooks.h"
 
@@ -52,13 +53,6 @@ void exclude_all() {
         if (is_legal_after_make(s, e.moves[i])) exclude(e.moves[i]);
 }
 
-// A running analysis searches the position again with the moves now allowed.
-void restart_analysis() {
-    if (search_control.search_nesting > 0 && search_control.analysis_mode && chess_clock.infinite &&
-        !chess_clock.ponder_phase)
-        search_signals.abort_search = true;
-}
-
 // "all", or a legal move of the game position; false (with the error line) otherwise.
 bool read_move(const char* command, const char* word, Move& m) {
     m = parse_coord_move(word);
@@ -78,8 +72,7 @@ Flow handle_exclude(CommandContext& c) {
         exclude(m);
     else
         return Flow::next;
-    restart_analysis();
-    return Flow::next;
+    return restart_analysis(c);
 }
 
 Flow handle_include(CommandContext& c) {
@@ -91,10 +84,20 @@ Flow handle_include(CommandContext& c) {
         include(m);
     else
         return Flow::next;
-    restart_analysis();
-    return Flow::next;
+    return restart_analysis(c);
 }
 
 void forget_exclusions() {
     root_move_exclusions.count = 0;
+}
+
+Flow restart_analysis(CommandContext& c) {
+    if (!search_control.analysis_mode) return Flow::next;
+    // A running analysis searches the position again with what is now asked of it.
+    if (search_control.search_nesting > 0) {
+        if (chess_clock.infinite && !chess_clock.ponder_phase) search_signals.abort_search = true;
+        return Flow::next;
+    }
+    // One that has ended (its depth reached, or no move left to it) starts again.
+    return start_analysis(c);
 }

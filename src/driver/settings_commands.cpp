@@ -11,6 +11,7 @@
 #include "control/multi_pv.h"
 #include "control/search_control.h"
 #include "core/output.h"
+#include "driver/analysis_exclusions.h"
 #include "driver/commands.h"
 #include "driver/driver_state.h"
 #include "driver/eval_commands.h"
@@ -134,13 +135,35 @@ Flow handle_egbb_path(CommandContext& c) {
     return Flow::next;
 }
 
+namespace {
+
+// A bitbase setting changed after start-up: the library loads its tables once, so a library
+// that has loaded keeps them until the next start (said so); one that did not load is tried
+// again with the new setting.
+void apply_bitbase_setting(const char* what) {
+    if (!egbb_load_done) return;
+    if (egbb_loaded) {
+        print_out("bitbases already loaded; the new %s is used from the next start\n", what);
+        return;
+    }
+    load_bitbases(current_bitbase_settings());
+}
+
+}  // namespace
+
 Flow handle_egbb_cache_size(CommandContext& c) {
-    (void)c.take_number("egbb_cache_size", 0, MAX_EGBB_CACHE_MB, egbb_cache_size);
+    const std::int32_t before = egbb_cache_size;
+    if (c.take_number("egbb_cache_size", 0, MAX_EGBB_CACHE_MB, egbb_cache_size) &&
+        egbb_cache_size != before)
+        apply_bitbase_setting("cache size");
     return Flow::next;
 }
 
 Flow handle_egbb_load_type(CommandContext& c) {
-    (void)c.take_number("egbb_load_type", 0, MAX_EGBB_LOAD_TYPE, egbb_load_type);
+    const std::int32_t before = egbb_load_type;
+    if (c.take_number("egbb_load_type", 0, MAX_EGBB_LOAD_TYPE, egbb_load_type) &&
+        egbb_load_type != before)
+        apply_bitbase_setting("load type");
     return Flow::next;
 }
 
@@ -166,10 +189,9 @@ Flow handle_pvstyle(CommandContext& c) {
 }
 
 Flow handle_multipv(CommandContext& c) {
+    const std::int32_t before = search_control.multi_pv;
     if (!c.take_number("multipv", 1, MAX_MULTI_PV, search_control.multi_pv)) return Flow::next;
-    // A running analysis starts again with the new number of lines (the search reads it once).
-    if (search_control.search_nesting > 0 && chess_clock.infinite && !chess_clock.ponder_phase &&
-        search_control.analysis_mode)
-        search_signals.abort_search = true;
-    return Flow::next;
+    if (search_control.multi_pv == before) return Flow::next;
+    // The search reads the number of lines once: an analysis starts again to show them.
+    return restart_analysis(c);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/engine_session.h"
 #include "support/transcript.h"
 
 namespace {
@@ -35,7 +36,7 @@ struct Settings {
 // The answer to "protover 2" with these values in force.
 Lines features(const Settings& s) {
     return {FIRST_FEATURES,
-            "feature ping=1 memory=1 smp=1 exclude=1",
+            "feature ping=1 memory=1 smp=1 exclude=1 analyze=1",
             "feature option=\"Book -check " + s.book + "\"",
             "feature option=\"Resign threshold -spin " + s.resign + " 0 30000\"",
             "feature option=\"Thinking style -combo " + s.style + "\"",
@@ -167,6 +168,29 @@ TEST(XboardFeatures, ExcludedMovesAreLeftOutOfTheAnalysis) {
     // They belong to the position: after a move and back they no longer count.
     const auto all = analysed_moves("new\nforce\nexclude all\ne2e4\nundo\nanalyze\n");
     ASSERT_EQ(all.size(), 3u);
+}
+
+// An analysis that has ended by itself (its depth reached, or every move excluded) starts again
+// when its moves or its number of lines change; each search ends with its statistics line.
+TEST(XboardFeatures, AnEndedAnalysisStartsAgainWhenItsMovesOrLinesChange) {
+    engine_session::Session e("sd 3\n");
+    e.send("new");
+    e.send("force");
+    e.send("exclude all");
+    e.send("analyze");
+    ASSERT_NE(e.wait_for_prefix("no moves", 20000), "");
+    e.send("include e2e4");
+    const std::string only = e.wait_for_prefix("3 ", 20000);
+    EXPECT_NE(only.find(" e2-e4"), std::string::npos) << only;
+    ASSERT_NE(e.wait_for_prefix("nodes = ", 20000), "");
+    e.send("include all");
+    ASSERT_NE(e.wait_for_prefix("nodes = ", 20000), "");
+    e.send("option MultiPV=2");
+    ASSERT_NE(e.wait_for_prefix("3 ", 20000), "");
+    ASSERT_NE(e.wait_for_prefix("3 ", 20000), "");
+    ASSERT_NE(e.wait_for_prefix("nodes = ", 20000), "");
+    e.send("quit");
+    EXPECT_TRUE(e.exited_within(20000));
 }
 
 // Only an analysis leaves them out: the engine's own move may be any.
