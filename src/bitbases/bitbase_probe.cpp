@@ -3,6 +3,7 @@
 #include "bitbases/bitbase_loader.h"
 
 std::int32_t egbb_probe_depth = 0;
+std::atomic<bool> egbb_search_off{false};
 
 namespace {
 
@@ -63,6 +64,7 @@ bool probe_bitbase(const Searcher& s, std::int32_t& score) {
 
 bool bitbase_probe_wanted(const Searcher& s) {
     if (!egbb_loaded || s.total_men > MAX_BITBASE_MEN) return false;
+    if (egbb_search_off.load(std::memory_order_relaxed)) return false;
     const int depth = egbb_probe_depth;
     // Shallow interior nodes probe only where the material has just changed shape; a node
     // with no depth left is a leaf of the search, which the tables know better than the

@@ -1,6 +1,7 @@
 // Probing the endgame bitbases from the search and the driver.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/searcher.h"
@@ -21,6 +22,10 @@ int bitbase_slots(const Searcher& s, std::int32_t (&piece)[3], std::int32_t (&sq
 // Plies from the root within which the search always probes; set by search control per
 // iteration.
 extern std::int32_t egbb_probe_depth;
+
+// Set by search control for a search that must not probe in the tree (a mate search, which a
+// bitbase win would keep from seeing the mate). Written between searches, read by every thread.
+extern std::atomic<bool> egbb_search_off;
 
 // The search's rule for probing at the current node, by ply against egbb_probe_depth and the
 // load type: deeper nodes by the load type, the probe depth always, shallower interior nodes

@@ -7,6 +7,9 @@
 #include <utility>
 
 #include "bitbases/bitbase_probe.h"
+#include "board/attacks.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
 #include "book/book_probe.h"
 #include "control/chess_clock.h"
 #include "control/input_poll.h"
@@ -69,18 +72,31 @@ bool mate_found(int score) {
     return (plies + 1) / 2 <= n;
 }
 
-// A move played without a search: the only legal one, or the book's.
-Move answer_at_once(Searcher& s, Move m) {
+// A move played without a search: the book's, shown with no score of its own.
+Move play_book_move(Searcher& s, Move m) {
     StackEntry& r = s.stack[0];
     r.pv[0] = m;
     r.pv_length = 1;
-    print_pv(s, 0);
+    print_unsearched_move(s);
     return m;
 }
 
-// One move clearly ahead after the quiescence ordering gets a quarter of the time.
+// The only move a timed game allows, played at once with the value the position has: the
+// bitbases' when they scored it, else the last search's.
+Move play_forced_move(Searcher& s) {
+    StackEntry& r = s.stack[0];
+    r.pv[0] = r.moves[0];
+    r.pv_length = 1;
+    print_pv(s, search_control.egbb_root ? r.scores[0] : search_control.last_root_score);
+    return r.moves[0];
+}
+
+// One move clearly ahead after the quiescence ordering gets a quarter of the time; a time the
+// front end fixed is spent whole.
 EasyMove find_easy_move(const StackEntry& r) {
-    if (chess_clock.infinite || r.scores[0] <= r.scores[1] + EASY_MOVE_MARGIN) return {};
+    if (chess_clock.infinite || chess_clock.exact_time || r.count < 2 ||
+        r.scores[0] <= r.scores[1] + EASY_MOVE_MARGIN)
+        return {};
     chess_clock.search_time /= 4;
     return EasyMove{r.moves[0], r.scores[0]};
 }
@@ -116,9 +132,11 @@ void order_by_effort(StackEntry& r) {
             }
 }
 
-// Another iteration would most likely not finish in the time left.
+// Another iteration would most likely not finish in the time left. A fixed time to be spent
+// whole is left to the clock's stop.
 bool no_time_for_another_iteration() {
-    if (search_control.fail_low_count != 0 || chess_clock.infinite) return false;
+    if (search_control.fail_low_count != 0 || chess_clock.infinite || chess_clock.exact_time)
+        return false;
     const std::int64_t elapsed = now_ms() - search_control.search_start;
     return 4 * elapsed >= 3 * static_cast<std::int64_t>(chess_clock.search_time);
 }
@@ -145,6 +163,46 @@ void next_window(Window& w, int score) {
     }
 }
 
+// The opponent's reply in the last whole line of the search, kept for when a later iteration
+// ends on a line of one move (a fail high).
+void note_reply(const StackEntry& r) {
+    if (r.pv_length < 2) return;
+    search_control.line_move = r.pv[0];
+    search_control.line_reply = r.pv[1];
+}
+
+// Whether m is a legal move of s's position (which the search has not touched: its move list
+// is the next stack entry's).
+bool is_legal_reply(Searcher& s, Move m) {
+    StackEntry& e = *s.current_entry;
+    e.count = 0;
+    gen_all(s);
+    for (int i = 0; i < e.count; ++i) {
+        if (e.moves[i] != m) continue;
+        do_move(s, m);
+        const bool legal = is_attacked(s, s.player, s.king_square(s.opponent)) == 0;
+        undo_move(s);
+        return legal;
+    }
+    return false;
+}
+
+// The reply to the best move that the front end may ponder on: the variation's second move,
+// the last whole line's when it began with the same move, or the move the table holds for the
+// position after it; none when that is not a legal move there.
+Move reply_to_best(Searcher& s) {
+    const StackEntry& r = s.stack[0];
+    if (r.pv_length == 0 || r.pv[0] == NO_MOVE) return NO_MOVE;
+    if (r.pv_length >= 2) return r.pv[1];
+    Move reply = search_control.line_move == r.pv[0] ? search_control.line_reply : NO_MOVE;
+    do_move(s, r.pv[0]);
+    HashContents c{};
+    if (reply == NO_MOVE && tt_lookup(s.player, s.hash_key, c)) reply = c.move;
+    if (reply != NO_MOVE && !is_legal_reply(s, reply)) reply = NO_MOVE;
+    undo_move(s);
+    return reply;
+}
+
 // The iterations, from two plies on, until the depth limit, the time or abort_search.
 void deepen(Searcher& s, EasyMove& easy, std::int32_t depth_limit) {
     StackEntry& r = s.stack[0];
@@ -160,12 +218,14 @@ void deepen(Searcher& s, EasyMove& easy, std::int32_t depth_limit) {
         r.depth = 8 * depth;
         r.alpha = w.alpha;
         r.beta = w.beta;
+        search_control.root_window = RootWindow{w.alpha, w.beta};
         if (!aborted()) search_root(s);
         if (aborted()) {
             // The variation keeps a new best move found before the stop.
             unwind_to_root(s);
             return;
         }
+        note_reply(r);
         const int score = r.best_score;
         count_down_fail_low(score, w.alpha, previous_score);
         if (r.pv_length != 0) tt_seed_pv(s);
@@ -195,10 +255,12 @@ void deepen_lines(Searcher& s, int lines, int shown, std::int32_t depth_limit) {
         depth += 1;
         egbb_probe_depth = search_control.egbb_root ? depth : 2 * depth / 3;
         r.depth = 8 * depth;
+        search_control.root_window = RootWindow{-WIDEST, WIDEST};
         if (aborted() || !search_lines(s, lines)) {
             unwind_to_root(s);
             return;
         }
+        note_reply(r);
         print_lines(s, shown);
         note_skill_depth_done();
         tt_seed_pv(s);
@@ -232,19 +294,24 @@ Move find_best_move(Searcher& s) {
     history_clear();
     list_root_moves(s);
     StackEntry& r = s.stack[0];
+    search_control.best_reply = search_control.line_move = search_control.line_reply = NO_MOVE;
     if (r.count == 0) {
         print_out("no moves\n");
         return NO_MOVE;
     }
-    if (r.count == 1) return answer_at_once(s, r.moves[0]);
-    if (near_book(s) && chess_clock.analysing) {
+    // A forced move is searched all the same when the front end asked for a search of its own
+    // (an analysis, UCI's depth, nodes or movetime): it wants the position's value, which no
+    // move played at once has.
+    const bool forced = r.count == 1;
+    if (forced && playing_on_the_clock(chess_clock)) return play_forced_move(s);
+    if (!forced && near_book(s) && chess_clock.analysing) {
         // Analysis shows what the book holds and then searches the position all the same.
         (void)book_probe(s);
-    } else if (near_book(s)) {
+    } else if (!forced && near_book(s)) {
         const Move m = book_probe(s);
         if (m != NO_MOVE) {
             search_control.last_book_ply = s.hply;
-            return answer_at_once(s, m);
+            return play_book_move(s, m);
         }
     }
     if (!chess_clock.infinite) set_search_time(chess_clock, s.hply);
@@ -266,6 +333,7 @@ Move find_best_move(Searcher& s) {
     if (!search_control.quit_requested) print_search_statistics(s);
     park_helpers();
     end_skill_search(s, lines);
+    search_control.best_reply = reply_to_best(s);
     search_control.first_search = 0;
     return r.pv[0];
 }

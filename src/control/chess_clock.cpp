@@ -74,6 +74,12 @@ Allocation clock_allocation(const ChessClock& clock, int hply) {
 }  // namespace
 
 void set_search_time(ChessClock& clock, int hply) {
+    if (clock.fixed_time != NO_FIXED_TIME && clock.exact_time) {
+        const std::int32_t reserve = std::max<std::int32_t>(clock.time_reserve, 0);
+        clock.search_time = clock.max_time = std::max(clock.fixed_time - reserve, 0);
+        print_out("[st = %dms, mt = %dms , hply = %d]\n", clock.search_time, clock.max_time, hply);
+        return;
+    }
     if (clock.fixed_time != NO_FIXED_TIME) {
         clock.search_time = clock.max_time = clock.fixed_time;
         print_out("[st = %dms, mt = %dms , hply = %d]\n", clock.fixed_time, clock.fixed_time, hply);
@@ -92,4 +98,8 @@ void set_search_time(ChessClock& clock, int hply) {
     clock.search_time = to_int32(std::min(target, a.limit));
     print_out("[st = %dms, mt = %dms , hply = %d , moves_left %d]\n", clock.search_time,
               clock.max_time, hply, to_int32(a.moves_left));
+}
+
+bool playing_on_the_clock(const ChessClock& clock) {
+    return !clock.infinite && !clock.exact_time && clock.node_limit == 0 && clock.mate_moves == 0;
 }

@@ -23,6 +23,9 @@ struct ChessClock {
     bool analysing = false;
     std::uint64_t node_limit = 0;  // nodes after which the search stops; 0: none
     std::int32_t mate_moves = 0;   // stop at a mate in this many moves or fewer; 0: none
+    // The fixed time is the move's time, spent to its end less the reserve (UCI's movetime),
+    // rather than a limit no iteration is started close to (xboard's "st").
+    bool exact_time = false;
     // The last milliseconds of the clock, never planned with ("time_reserve").
     std::int32_t time_reserve = DEFAULT_TIME_RESERVE;
 };
@@ -34,3 +37,9 @@ extern ChessClock chess_clock;
 // never above the hard limit. A clock at or below the reserve gives limits of zero: the search
 // then stops after its first poll.
 void set_search_time(ChessClock& clock, int hply);
+
+// True when the search is a game's move under the game's own limits (its clock, xboard's time
+// or depth per move): no node or mate limit, no time to be spent whole and no search without
+// end, such as a front end sets to be shown a position's value. Such a search may play a forced
+// move at once.
+[[nodiscard]] bool playing_on_the_clock(const ChessClock& clock);

@@ -29,11 +29,13 @@ PonderOutcome stop_pondering(PonderNext next) {
     return PonderOutcome{next};
 }
 
-// The opponent's move is likely the reply the last search expected.
+// The opponent's move is likely the reply the last search expected: its line's, or the one
+// the search found for a line cut to its first move.
 Move expected_reply() {
     const StackEntry& r = root_searcher().stack[0];
-    if (r.pv_length < 2) return NO_MOVE;
-    return is_legal_in(game_searcher, r.pv[1]) ? r.pv[1] : NO_MOVE;
+    const Move reply = r.pv_length >= 2 ? r.pv[1] : search_control.best_reply;
+    if (reply == NO_MOVE) return NO_MOVE;
+    return is_legal_in(game_searcher, reply) ? reply : NO_MOVE;
 }
 
 bool request_pending() {

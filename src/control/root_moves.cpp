@@ -48,7 +48,10 @@ void list_root_moves(Searcher& s) {
     for (int i = 0; i < r.count; ++i)
         if (allowed_at_root(s, r.moves[i])) r.moves[kept++] = r.moves[i];
     r.count = kept;
-    search_control.egbb_root = egbb_loaded && s.total_men <= BITBASE_MEN;
+    // A mate search must see mates: a bitbase win in the tree would hide the mate behind it.
+    egbb_search_off.store(chess_clock.mate_moves != 0, std::memory_order_relaxed);
+    search_control.egbb_root =
+        egbb_loaded && s.total_men <= BITBASE_MEN && chess_clock.mate_moves == 0;
     // Scored, pruned and sorted by the bitbases; a probe without answer ends that for the call.
     if (search_control.egbb_root) search_control.egbb_root = bitbase_root_moves(s);
 }

@@ -31,6 +31,8 @@ void start_search_control() {
     search_control.search_depth = 1;
     search_control.search_start = now_ms();
     search_control.fail_low_count = 0;
+    search_control.search_serial += 1;
+    search_control.root_window = RootWindow{};
     search_hooks =
         SearchHooks{poll_input, new_best_line, iteration_done, stop_search_when_time_is_up};
 }

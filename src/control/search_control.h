@@ -15,6 +15,12 @@ enum class SearchRequest {
     analysis,     // "analyze" during any search but an analysis
 };
 
+// The window the root search of the current iteration started with.
+struct RootWindow {
+    std::int32_t alpha = -30000;
+    std::int32_t beta = 30000;
+};
+
 struct SearchControl {
     std::int32_t last_book_ply;
     std::int32_t first_search;
@@ -33,12 +39,21 @@ struct SearchControl {
     // returned, as the helper threads use their evaluation tables until then.
     bool tables_to_clear;
     SearchRequest search_request;
-    bool quit_requested;    // "quit", or the end of a UCI session: every search and loop ends
-    bool analysis_mode;     // analysing: a stopped analysis search starts again
-    Move ponder_move;       // the opponent's move the running ponder search assumes
-    bool book_enabled;      // set when the book file opens at start-up
-    std::int32_t pv_style;  // 1: no thinking lines, short statistics
+    bool quit_requested;        // "quit", or the end of a UCI session: every search and loop ends
+    bool analysis_mode;         // analysing: a stopped analysis search starts again
+    Move ponder_move;           // the opponent's move the running ponder search assumes
+    bool book_enabled;          // set when the book file opens at start-up
+    std::int32_t pv_style;      // 1: no thinking lines, short statistics
     std::int32_t multi_pv = 1;  // principal variations searched ("multipv")
+
+    // Counts the searches started: what one search printed says nothing about the next.
+    std::uint32_t search_serial;
+    RootWindow root_window;  // a line's score outside it is only a bound
+    // The first two moves of the last whole line, and the reply to the move the search chose
+    // (none when it did not search or found none): what the front end may ponder on.
+    Move line_move;
+    Move line_reply;
+    Move best_reply;
 };
 
 extern SearchControl search_control;

@@ -7,17 +7,22 @@
 #include "core/output.h"
 
 void (*thinking_line_hook)(const Searcher& root, int score, const Move* pv, int length,
-                          int line) = nullptr;
+                           int line) = nullptr;
 
 void print_pv(const Searcher& root, int score) {
     const StackEntry& e = root.stack[0];
     print_variation(root, score, e.pv, e.pv_length, 0);
 }
 
+void print_unsearched_move(const Searcher& root) {
+    if (thinking_line_hook == nullptr) print_pv(root, 0);
+}
+
 namespace {
 
 bool pondering_on_prediction() {
-    return chess_clock.ponder_phase && chess_clock.infinite && search_control.ponder_move != NO_MOVE;
+    return chess_clock.ponder_phase && chess_clock.infinite &&
+           search_control.ponder_move != NO_MOVE;
 }
 
 }  // namespace
@@ -36,7 +41,8 @@ void print_variation(const Searcher& root, int score, const Move* pv, int length
               (now_ms() - search_control.search_start) / 10, static_cast<long long>(root.nodes));
     // Pondering searches the position after the predicted move, which the front end's board
     // does not show yet: the line starts with that move, so it reads from the board shown.
-    if (pondering_on_prediction()) print_out(" %s", move_to_long(search_control.ponder_move).c_str());
+    if (pondering_on_prediction())
+        print_out(" %s", move_to_long(search_control.ponder_move).c_str());
     for (int p = 0; p < length; ++p) print_out(" %s", move_to_long(pv[p]).c_str());
     print_out("\n");
 }

@@ -22,6 +22,10 @@ extern void (*thinking_line_hook)(const Searcher& root, int score, const Move* p
 // One thinking line for the root Searcher's variation, unless pvstyle is 1.
 void print_pv(const Searcher& root, int score);
 
+// A move played without a search (a book move): the xboard line with score 0; a front end with
+// a form of its own is given no line, as the move has no score to show.
+void print_unsearched_move(const Searcher& root);
+
 // One thinking line for the variation pv of length moves; line is its rank (1 the best) when
 // several lines are searched, 0 when only one is.
 void print_variation(const Searcher& root, int score, const Move* pv, int length, int line);

@@ -55,9 +55,11 @@ namespace {
 bool holding = false;
 std::string held;
 
-// While UCI is spoken, every line of the engine's that is not a UCI message goes out as an
-// "info string" line, which front ends show as the engine's remark. Under print_lock.
+// While UCI is spoken, every line of the engine's that is not a UCI message is a remark: it
+// goes to the log, and to the front end as an "info string" line only with "debug on" or when
+// it is meant for the user. Under print_lock.
 bool uci_line_start = true;
+bool uci_line_shown = true;
 
 void write_uci(const char* text, bool to_log = true);
 
@@ -90,14 +92,31 @@ void write_both(const char* text, std::size_t n, bool to_log) {
     if (to_log && logging()) std::fwrite(text, 1, n, driver_state.log_file);
 }
 
+void write_log_only(const char* text, std::size_t n, bool to_log) {
+    if (to_log && logging()) std::fwrite(text, 1, n, driver_state.log_file);
+}
+
 // to_log false: the text is in the log already (start-up lines held back from the front end).
 void write_uci(const char* text, bool to_log) {
     static constexpr char PREFIX[] = "info string ";
     while (*text != '\0') {
-        if (uci_line_start && !is_uci_message(text)) write_both(PREFIX, sizeof PREFIX - 1, to_log);
+        if (uci_line_start) {
+            const bool remark = !is_uci_message(text);
+            uci_line_shown =
+                !remark || uci_debug.load(std::memory_order_relaxed) || is_user_message(text);
+            if (remark) {
+                if (uci_line_shown)
+                    write_both(PREFIX, sizeof PREFIX - 1, to_log);
+                else
+                    write_log_only(PREFIX, sizeof PREFIX - 1, to_log);
+            }
+        }
         const char* end = std::strchr(text, '\n');
         const std::size_t n = end != nullptr ? end - text + 1 : std::strlen(text);
-        write_both(text, n, to_log);
+        if (uci_line_shown)
+            write_both(text, n, to_log);
+        else
+            write_log_only(text, n, to_log);
         uci_line_start = end != nullptr;
         text += n;
     }

@@ -15,6 +15,7 @@
 #include "driver/uci_position.h"
 
 std::atomic<bool> uci_mode{false};
+std::atomic<bool> uci_debug{false};
 
 namespace {
 
@@ -45,6 +46,16 @@ void cmd_uci(char**) {
     print_out("id author %s\n", ENGINE_AUTHOR);
     print_uci_options();
     print_out("uciok\n");
+}
+
+void cmd_debug(char** args) {
+    if (args[0] != nullptr && std::strcmp(args[0], "on") == 0)
+        uci_debug.store(true, std::memory_order_relaxed);
+    else if (args[0] != nullptr && std::strcmp(args[0], "off") == 0)
+        uci_debug.store(false, std::memory_order_relaxed);
+    else
+        print_out("info string Error (debug takes on or off): %s\n",
+                  args[0] != nullptr ? args[0] : "");
 }
 
 void cmd_isready(char**) {
@@ -88,7 +99,7 @@ void cmd_quit(char**) {
 
 constexpr UciCommand COMMANDS[] = {
     {"uci", cmd_uci, true},
-    {"debug", cmd_ignore, true},
+    {"debug", cmd_debug, true},
     {"isready", cmd_isready, true},
     {"setoption", cmd_setoption, false},
     {"register", cmd_ignore, false},
@@ -143,6 +154,8 @@ void run_uci_session() {
     // A UCI front end reads the thinking line as "info ... pv ...", whatever the pvstyle.
     thinking_line_hook = print_uci_info;
     run_xboard("force");
+    // Analysis front ends run their own books: the engine's is used only when asked for.
+    search_control.book_enabled = false;
     cmd_uci(nullptr);
     while (uci_read_and_run_line()) {
     }

@@ -8,6 +8,10 @@
 // Set for the rest of the run once the first input line was "uci", before any search; every
 // thread's output reads it, so it is atomic (relaxed: it never changes back).
 extern std::atomic<bool> uci_mode;
+// "debug on": the engine's own remarks (start-up, table sizes, time lines, statistics) go to
+// the front end as "info string" lines; otherwise only to the log. Written by the main thread,
+// read by every thread that prints.
+extern std::atomic<bool> uci_debug;
 
 // Input lines of the UCI session: whole lines up to this length (a "position" line of a long
 // game), and words.

@@ -177,6 +177,7 @@ void set_clock(const GoRequest& r, int hply) {
     c.analysing = (r.infinite || (c.infinite && !other_limit)) && !r.ponder;
     c.ponder_phase = r.ponder;
     c.fixed_time = r.move_time >= 0 ? static_cast<std::int32_t>(r.move_time) : NO_FIXED_TIME;
+    c.exact_time = r.move_time >= 0;
     std::int64_t depth = r.depth > 0 ? r.depth : NO_DEPTH_LIMIT;
     if (r.mate > 0) depth = std::min<std::int64_t>(depth, mate_depth(r.mate));
     c.max_depth = static_cast<std::int32_t>(depth);
@@ -194,7 +195,7 @@ void set_clock(const GoRequest& r, int hply) {
 // The limits of one "go" end with it; an xboard search never inherits them.
 void clear_go_limits() {
     ChessClock& c = chess_clock;
-    c.infinite = c.ponder_phase = c.analysing = false;
+    c.infinite = c.ponder_phase = c.analysing = c.exact_time = false;
     c.node_limit = 0;
     c.mate_moves = 0;
     root_move_filter.count = 0;
@@ -208,10 +209,17 @@ void wait_for_stop() {
     }
 }
 
+// With no move to play, the front end still learns what the position is: mated or drawn.
+void print_no_move_score() {
+    print_out("info depth 0 score %s\n", game_searcher.in_check() ? "mate 0" : "cp 0");
+}
+
 void print_bestmove(Move best) {
     const StackEntry& e = root_searcher().stack[0];
-    if (best != NO_MOVE && e.pv_length > 1 && e.pv[0] == best)
-        print_out("bestmove %s ponder %s\n", uci_move(best).c_str(), uci_move(e.pv[1]).c_str());
+    const Move reply = e.pv_length > 1 ? e.pv[1] : search_control.best_reply;
+    if (best == NO_MOVE) print_no_move_score();
+    if (best != NO_MOVE && e.pv[0] == best && reply != NO_MOVE)
+        print_out("bestmove %s ponder %s\n", uci_move(best).c_str(), uci_move(reply).c_str());
     else
         print_out("bestmove %s\n", uci_move(best).c_str());
 }

@@ -26,3 +26,7 @@ void print_uci_info(const Searcher& root, std::int32_t score, const Move* pv, in
 // True when an output line starting with text is a UCI message as it stands; every other line
 // of the engine's is sent as "info string <line>" while UCI is spoken.
 [[nodiscard]] bool is_uci_message(const char* text);
+
+// True when a remark starting with text is meant for the user (an error, a setting that
+// changes nothing until the next start): it reaches the front end without "debug on".
+[[nodiscard]] bool is_user_message(const char* text);

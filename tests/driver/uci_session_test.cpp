@@ -49,7 +49,7 @@ TEST(UciSession, InfiniteSearchAnswersIsReadyAndEndsOnlyOnStop) {
     EXPECT_TRUE(engine.exited_within(20000));
 }
 
-// With one legal move the search is over at once, yet an infinite search still waits.
+// With one legal move there is little to search, yet an infinite search still waits.
 TEST(UciSession, InfiniteSearchWithNothingToThinkAboutWaitsForStop) {
     Session engine;
     start_uci(engine);
@@ -57,7 +57,7 @@ TEST(UciSession, InfiniteSearchWithNothingToThinkAboutWaitsForStop) {
     engine.send("go infinite");
     EXPECT_TRUE(no_bestmove_for(engine, 700));
     engine.send("stop");
-    EXPECT_EQ(bestmove(engine), "bestmove a1b2");
+    EXPECT_TRUE(starts(bestmove(engine), "bestmove a1b2"));
     engine.send("quit");
     EXPECT_TRUE(engine.exited_within(20000));
 }
@@ -105,7 +105,7 @@ TEST(UciSession, StopEndsPonderingAndTheNextSearchFollows) {
     EXPECT_TRUE(starts(bestmove(engine), "bestmove "));
     engine.send("position fen k7/8/8/8/8/8/1q6/K7 w - - 0 1");
     engine.send("go movetime 200");
-    EXPECT_EQ(bestmove(engine), "bestmove a1b2");
+    EXPECT_TRUE(starts(bestmove(engine), "bestmove a1b2"));
     engine.send("quit");
     EXPECT_TRUE(engine.exited_within(20000));
 }

@@ -93,17 +93,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"HandshakeAndQuit", "quit\nisready\n", {}}, Case{"IsReady", "isready\n", {"readyok"}},
         Case{"DebugAndRegisterAreAccepted", "debug on\nregister later\nisready\n", {"readyok"}},
         Case{"UnknownCommand", "xboard\n", {"info string Error (unknown command): xboard"}},
+        // The table sizes are remarks: shown only with "debug on".
         Case{"HashThroughTheHtCommand",
-             "setoption name Hash value 1\n",
+             "debug on\nsetoption name Hash value 1\n",
              {"info string ht 16384 X 64 = 1MB"}},
         // Never more than the front end allows: down to a power of two.
         Case{"HashIsAnUpperBound",
-             "setoption name Hash value 3\nsetoption name Hash value 100\n"
+             "debug on\nsetoption name Hash value 3\nsetoption name Hash value 100\n"
              "setoption name Hash value 0\n",
              {"info string ht 32768 X 64 = 2MB", "info string ht 1048576 X 64 = 64MB",
               "info string ht 0 X 64 = 0MB"}},
         Case{"OptionNamesIgnoreCase",
-             "setoption name hash value 1\n",
+             "debug on\nsetoption name hash value 1\n",
              {"info string ht 16384 X 64 = 1MB"}},
         Case{"BadOptionValuesChangeNothing",
              "setoption name Hash value 2048\nsetoption name Hash value -1\n"
@@ -138,15 +139,16 @@ INSTANTIATE_TEST_SUITE_P(
              {"info string Error (setoption needs: name NAME [value VALUE])",
               "info string Error (unknown option): Nothing"}},
         Case{"OptionsTakeEffect",
-             "setoption name Hash value 64\nsetoption name OwnBook value true\nuci\n",
+             "debug on\nsetoption name Hash value 64\nsetoption name OwnBook value true\nuci\n",
              join({{"info string ht 1048576 X 64 = 64MB"}, handshake("64", "true")})},
-        Case{"GoOnAPosition", ONE_MOVE + "go depth 5\n", {"bestmove a1b2"}},
+        Case{"GoOnAPosition", ONE_MOVE + "go depth 5\n", {"bestmove a1b2 ponder *"}},
+        // On the clock the only move is played at once, and the next line waits for it.
         Case{"GoWithTheClock",
              ONE_MOVE + "go wtime 60000 btime 60000 winc 1000 binc 1000\n",
              {"bestmove a1b2"}},
         Case{"GoWithMovesToGoAndMoveTime",
              ONE_MOVE + "go wtime 1000 btime 1000 movestogo 5\ngo movetime 100\n",
-             {"bestmove a1b2", "bestmove a1b2"}},
+             {"bestmove a1b2", "bestmove a1b2*"}},
         // Mated and stalemated: no move to announce.
         Case{"MatedHasNoMove",
              "position fen k7/8/8/8/8/8/1q6/K1q5 w - - 0 1\ngo depth 2\n",
@@ -169,17 +171,19 @@ INSTANTIATE_TEST_SUITE_P(
               "info string Error (position needs startpos or fen): position",
               "info string Error (position needs startpos or fen): middle",
               "info string Error (position fen needs a FEN): fen",
-              "info string Error (illegal position): 8/8/8/8/8/8/8/8 w - - 0 1", "bestmove a1b2"}},
+              "info string Error (illegal position): 8/8/8/8/8/8/8/8 w - - 0 1", "bestmove a1b2*"}},
         // The moves before the first illegal one are played (the queen checks, and White's
-        // king has one move), the rest is reported; so a list ending in one.
-        Case{"IllegalMoveEndsTheMoves",
-             "position fen k7/8/8/8/8/8/2q5/K7 b - - 0 1 moves c2b2 e2e4 a1b2 b8a7\n"
-             "go depth 3\n"
-             "position fen k7/8/8/8/8/8/2q5/K7 b - - 0 1 moves c2b2 a1a2\ngo depth 3\n"
-             "position fen k7/8/8/8/8/8/2q5/K7 b - - 0 1 moves c2b2 a1b2 x\ngo depth 3\n",
-             {"info string Error (illegal move): e2e4 and the 2 moves after it ignored",
-              "bestmove a1b2", "info string Error (illegal move): a1a2 ignored", "bestmove a1b2",
-              "info string Error (not a move): x ignored", "bestmove *"}},
+        // king has one move), the rest is reported; so a list ending in one. On the clock the
+        // forced move is played without a search, before the next line is read.
+        Case{
+            "IllegalMoveEndsTheMoves",
+            "position fen k7/8/8/8/8/8/2q5/K7 b - - 0 1 moves c2b2 e2e4 a1b2 b8a7\n"
+            "go wtime 9000 btime 9000\n"
+            "position fen k7/8/8/8/8/8/2q5/K7 b - - 0 1 moves c2b2 a1a2\ngo wtime 9000 btime 9000\n"
+            "position fen k7/8/8/8/8/8/2q5/K7 b - - 0 1 moves c2b2 a1b2 x\ngo depth 3\n",
+            {"info string Error (illegal move): e2e4 and the 2 moves after it ignored",
+             "bestmove a1b2", "info string Error (illegal move): a1a2 ignored", "bestmove a1b2",
+             "info string Error (not a move): x ignored", "bestmove *"}},
         Case{"PromotionInUciNotation",
              "position fen 8/4P2k/8/8/8/8/8/K7 w - - 0 1 moves e7e8q\nisready\n",
              {"readyok"}},
@@ -189,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Infinite searches announce their move only when told to stop.
         Case{"GoInfiniteWaitsForStop",
              ONE_MOVE + "go infinite\nisready\nstop\n",
-             {"readyok", "bestmove a1b2"}},
-        Case{"BareGoIsInfinite", ONE_MOVE + "go\nisready\nstop\n", {"readyok", "bestmove a1b2"}},
+             {"readyok", "bestmove a1b2*"}},
+        Case{"BareGoIsInfinite", ONE_MOVE + "go\nisready\nstop\n", {"readyok", "bestmove a1b2*"}},
         Case{"StopDuringASearch",
              "position startpos\ngo infinite\nisready\nstop\nisready\n",
              {"readyok", "bestmove *", "readyok"}},
@@ -332,7 +336,7 @@ TEST(UciGoLimits, SearchMovesRestrictTheRootMoves) {
 TEST(UciGoLimits, NodesLimitTheSearch) {
     for (const long long limit : {5000LL, 40000LL}) {
         const SearchRun r =
-            run_search("position startpos\ngo nodes " + std::to_string(limit) + "\n");
+            run_search("debug on\nposition startpos\ngo nodes " + std::to_string(limit) + "\n");
         EXPECT_FALSE(r.best.empty());
         EXPECT_GE(r.nodes, limit);
         EXPECT_LE(r.nodes, limit + 1);
@@ -389,7 +393,8 @@ std::vector<std::string> words_of(const std::string& text) {
 struct SearchCase {
     const char* name;
     std::string position;
-    const char* score;  // the last line's score, when the position forces it
+    const char* score;    // the last line's score, when the position forces it
+    bool bounds = false;  // the search is known to fail high or low on the way
 };
 
 void PrintTo(const SearchCase& c, std::ostream* os) {
@@ -407,24 +412,30 @@ TEST_P(UciSearch, InfoLinesAndTheBestMoveAreLegalUci) {
     engine_run::EngineDir dir;
     const engine_run::Result r = dir.run("uci\n" + c.position + "\ngo depth 6\n");
     const std::regex info(
-        "info depth (\\d+) score (cp -?\\d+|mate -?\\d+) time \\d+ nodes (\\d+) nps \\d+ "
-        "pv ((?: ?[a-h][1-8][a-h][1-8][qrbn]?)+)");
+        "info depth (\\d+) score (cp -?\\d+|mate -?\\d+)( lowerbound| upperbound)? time \\d+ "
+        "nodes (\\d+) nps \\d+ pv ((?: ?[a-h][1-8][a-h][1-8][qrbn]?)+)");
     const std::regex best(
         "bestmove ([a-h][1-8][a-h][1-8][qrbn]?)(?: ponder ([a-h][1-8][a-h][1-8][qrbn]?))?");
     std::vector<std::vector<std::string>> pvs;
-    std::string last_score, bestmove, ponder;
-    int depth = 0;
+    std::string last_score, bestmove, ponder, last_shown;
+    int depth = 0, bounds = 0;
     long long nodes = 0;
     for (const std::string& line : r.lines()) {
         std::smatch m;
         if (line.rfind("info depth", 0) == 0) {
             ASSERT_TRUE(std::regex_match(line, m, info)) << line;
             EXPECT_GE(std::stoi(m[1]), depth) << line;
-            EXPECT_GE(std::stoll(m[3]), nodes) << line;
+            EXPECT_GE(std::stoll(m[4]), nodes) << line;
+            // A line is sent only when it shows something new.
+            const std::string shown = std::string(m[1]) + " " + std::string(m[2]) +
+                                      std::string(m[3]) + " " + std::string(m[5]);
+            EXPECT_NE(shown, last_shown) << "sent twice: " << line;
+            last_shown = shown;
             depth = std::stoi(m[1]);
-            nodes = std::stoll(m[3]);
+            nodes = std::stoll(m[4]);
             last_score = m[2];
-            pvs.push_back(words_of(m[4]));
+            if (m[3].matched) ++bounds;
+            pvs.push_back(words_of(m[5]));
         } else if (line.rfind("bestmove", 0) == 0) {
             ASSERT_TRUE(std::regex_match(line, m, best)) << line;
             bestmove = m[1];
@@ -435,8 +446,15 @@ TEST_P(UciSearch, InfoLinesAndTheBestMoveAreLegalUci) {
     ASSERT_FALSE(bestmove.empty()) << r.out;
     EXPECT_EQ(depth, 6) << r.out;
     EXPECT_EQ(bestmove, pvs.back()[0]) << r.out;
+    // A searched move always comes with a move to ponder on, unless it mates.
+    if (last_score != "mate 1") {
+        EXPECT_FALSE(ponder.empty()) << r.out;
+    }
     if (pvs.back().size() > 1) {
         EXPECT_EQ(ponder, pvs.back()[1]) << r.out;
+    }
+    if (c.bounds) {
+        EXPECT_GT(bounds, 0) << r.out;
     }
     if (c.score != nullptr) {
         EXPECT_EQ(last_score, c.score) << r.out;
@@ -462,7 +480,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{
             "BothSidesMayCastle",
             "position fen r3k2r/pppq1ppp/2npbn2/2b1p3/2B1P3/2NPBN2/PPPQ1PPP/R3K2R w KQkq - 0 1",
-            nullptr},
+            nullptr, true},
         SearchCase{"EnPassantOnTheBoard",
                    "position fen rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
                    nullptr},
