@@ -12,6 +12,7 @@
 #include "driver/protocol_commands.h"
 #include "driver/settings_commands.h"
 #include "driver/skill_commands.h"
+#include "driver/weights_commands.h"
 #include "driver/xboard_options.h"
 #include "parallel/pool.h"
 
@@ -90,6 +91,7 @@ constexpr CommandRow command_table[] = {
     {"score", 0, handle_score},
     {"runeval", 1, handle_runeval},
     {"runsearch", 1, handle_runsearch},
+    {"weights", 0, handle_weights},
 };
 
 const CommandRow* find_command(const char* word) {

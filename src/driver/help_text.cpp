@@ -67,6 +67,8 @@ const char* const help_text[] = {
     "st -- st <TIME> {Set time controls search time in seconds.}",
     "time -- time <N> {Set a clock that belongs to the engine in centiseconds.}",
     "undo -- The user asks to back up one half move.",
+    "weights <file/classic> -- Evaluate with the weights of a weights file, or the built-in "
+    "ones; 'weights' alone names those in force, 'weights write <file>' writes them to a file.",
     "xboard -- Request xboard mode (the default).",
     nullptr,
 };

@@ -15,6 +15,7 @@
 #include "driver/commands.h"
 #include "driver/driver_state.h"
 #include "driver/settings_commands.h"
+#include "driver/weights_commands.h"
 #include "eval/eval_hash.h"
 #include "eval/pawn_hash.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 constexpr std::int64_t MB = 1 << 20;
 
-enum class Kind { check, spin, combo, path };
+enum class Kind { check, spin, combo, path, file };
 
 using ValueText = char[300];
 
@@ -74,6 +75,10 @@ void eval_hash_now(ValueText& t) {
                   table_mb(static_cast<std::int64_t>(eval_hash_mask) + 1, EVAL_HASH_ENTRY_BYTES));
 }
 
+void weights_now(ValueText& t) {
+    std::snprintf(t, sizeof t, "%s", weights_in_force());
+}
+
 void multi_pv_now(ValueText& t) {
     std::snprintf(t, sizeof t, "%d", search_control.multi_pv);
 }
@@ -112,6 +117,10 @@ void set_pawn_hash(const std::string& v) {
 void set_eval_hash(const std::string& v) {
     run_command_with("eht", v.c_str());
 }
+// An emptied field means the built-in weights.
+void set_weights(const std::string& v) {
+    change_weights(v.empty() ? "classic" : v.c_str());
+}
 void set_multi_pv(const std::string& v) {
     run_command_with("multipv", v.c_str());
 }
@@ -138,6 +147,7 @@ constexpr XboardOption OPTIONS[] = {
     {"Skill level", Kind::spin, 0, MAX_SKILL_LEVEL, skill_now, set_skill},
     {"Limit strength", Kind::check, 0, 1, limit_strength_now, set_limit_strength},
     {"Elo", Kind::spin, MIN_SKILL_ELO, MAX_SKILL_ELO, elo_now, set_elo},
+    {"Weights", Kind::file, 0, 0, weights_now, set_weights},
 };
 
 const char* kind_word(Kind k) {
@@ -150,6 +160,8 @@ const char* kind_word(Kind k) {
             return "combo";
         case Kind::path:
             return "path";
+        case Kind::file:
+            return "file";
     }
     return "string";
 }
@@ -168,6 +180,7 @@ bool valid_value(const XboardOption& o, const std::string& v) {
         case Kind::combo:
             return v == STYLE_NAMES[0] || v == STYLE_NAMES[1];
         case Kind::path:
+        case Kind::file:
             return true;
     }
     return false;

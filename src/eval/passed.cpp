@@ -93,9 +93,11 @@ int eval_passed(Searcher& s, const PawnFiles& files) {
         const int m = pawn_center[s.pawn_info.pawn_files[WHITE] | s.pawn_info.pawn_files[BLACK]];
         const int dw = abs_diff(m, file_of(s.king_square(WHITE)));
         const int db = abs_diff(m, file_of(s.king_square(BLACK)));
+        // Kings equally near the pawns: neither side gains (the table's first entry, which
+        // would go to one side only, is never read).
         if (db > dw)
             sum[WHITE] += eval_weights.king_race_bonus[std::min(db - dw, 7)];
-        else
+        else if (dw > db)
             sum[BLACK] += eval_weights.king_race_bonus[std::min(dw - db, 7)];
     }
     sum[WHITE] += against_lone_knight(s, WHITE);

@@ -64,6 +64,7 @@ Lines handshake(const std::string& hash = "0", const std::string& book = "false"
             "option name Skill Level type spin default " + skill + " min 0 max 20",
             "option name UCI_LimitStrength type check default " + limit,
             "option name UCI_Elo type spin default " + elo + " min 1000 max 2200",
+            "option name Weights type string default classic",
             "uciok"};
 }
 

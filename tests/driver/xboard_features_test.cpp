@@ -31,6 +31,7 @@ struct Settings {
     std::string skill = "20";
     std::string limit_strength = "0";
     std::string elo = "2200";
+    std::string weights = "classic";
 };
 
 // The answer to "protover 2" with these values in force.
@@ -49,6 +50,7 @@ Lines features(const Settings& s) {
             "feature option=\"Skill level -spin " + s.skill + " 0 20\"",
             "feature option=\"Limit strength -check " + s.limit_strength + "\"",
             "feature option=\"Elo -spin " + s.elo + " 1000 2200\"",
+            "feature option=\"Weights -file " + s.weights + "\"",
             "feature done=1"};
 }
 

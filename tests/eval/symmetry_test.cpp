@@ -1,5 +1,6 @@
 // The evaluation of a position equals that of its colour-flipped mirror, over random
 // placements of every kind of ending and over positions of random games.
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -8,6 +9,7 @@
 #include "board/legal_moves.h"
 #include "eval_fixture.h"
 #include "position_text.h"
+#include "weight_sets.h"
 
 namespace {
 
@@ -109,7 +111,37 @@ TEST(Symmetry, MirrorOfFenText) {
     EXPECT_EQ(mirror_fen("4k3/8/8/8/8/8/8/4K2R w K - 0 1"), "4k2r/8/8/8/8/8/8/4K3 b k - 0 1");
 }
 
-TEST(Symmetry, RandomPlacementsOfEveryEnding) {
+// Every weights file the tests load keeps the evaluation symmetric, as the classic weights do.
+class SymmetryOf : public ::testing::TestWithParam<std::string> {
+   protected:
+    void SetUp() override {
+        if (GetParam() == "classic") return;
+        EvalWeights w{};
+        WeightsFileError err;
+        ASSERT_TRUE(read_weights_file(GetParam().c_str(), w, err)) << err.line << ": " << err.what;
+        in_force_ = std::make_unique<eval_test::WeightsInForce>(w);
+    }
+    void TearDown() override { in_force_.reset(); }
+
+   private:
+    std::unique_ptr<eval_test::WeightsInForce> in_force_;
+};
+
+std::vector<std::string> weight_sets() {
+    std::vector<std::string> sets = {"classic"};
+    for (const std::string& f : eval_test::weights_files()) sets.push_back(f);
+    return sets;
+}
+
+INSTANTIATE_TEST_SUITE_P(Weights, SymmetryOf, ::testing::ValuesIn(weight_sets()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = std::filesystem::path(info.param).stem().string();
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+TEST_P(SymmetryOf, RandomPlacementsOfEveryEnding) {
     eval_test::fresh_tables();
     RandomPositions gen(20261222);
     int checked = 0;
@@ -126,7 +158,7 @@ TEST(Symmetry, RandomPlacementsOfEveryEnding) {
 
 // Random games, preferring captures and promotions so that they reach endings of all kinds.
 // A position reached by moves also evaluates as its own set-up from text does.
-TEST(Symmetry, PositionsOfRandomGames) {
+TEST_P(SymmetryOf, PositionsOfRandomGames) {
     eval_test::fresh_tables();
     std::mt19937 rng(6);
     static const std::unique_ptr<Searcher> game = std::make_unique<Searcher>();

@@ -1,0 +1,101 @@
+#include "driver/weights_commands.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "board/make_move.h"
+#include "board/position.h"
+#include "control/search_control.h"
+#include "core/output.h"
+#include "driver/driver_state.h"
+#include "eval/classic_weights.h"
+#include "eval/weights_file.h"
+#include "parallel/pool.h"
+
+namespace {
+
+constexpr std::size_t NAME_SIZE = 512;
+char in_force[NAME_SIZE] = "classic";
+
+// The game's records keep the piece-square sums of every position played, which an undo
+// brings back: the moves are taken back, the sums rebuilt and the moves played again.
+void rebuild_game_sums() {
+    Searcher& s = game_searcher;
+    static Move moves[MAX_HISTORY];
+    int n = 0;
+    while (s.hply > driver_state.history_start && n < MAX_HISTORY) {
+        moves[n++] = s.hist[s.hply - 1].move;
+        undo_game_move(s);
+    }
+    init_position(s);
+    while (n > 0) do_game_move(s, moves[--n]);
+}
+
+void put_in_force(const EvalWeights& w, const char* name) {
+    set_eval_weights(w);
+    rebuild_game_sums();
+    std::snprintf(in_force, sizeof in_force, "%s", name);
+    print_out("weights %s\n", in_force);
+}
+
+void write_weights(const char* path) {
+    if (!write_weights_file(path, eval_weights)) {
+        print_out("Error (cannot write weights file: %s): %s\n",
+                  errno == EINVAL ? "not a regular file" : std::strerror(errno), path);
+        return;
+    }
+    print_out("weights written: %s\n", path);
+}
+
+}  // namespace
+
+const char* weights_in_force() {
+    return in_force;
+}
+
+void change_weights(const char* name) {
+    // The search threads read the weights; a change waits until the search is over.
+    if (search_control.search_nesting > 0) {
+        print_out("Error (not while searching): weights %s\n", name);
+        return;
+    }
+    if (std::strcmp(name, "classic") == 0) {
+        put_in_force(CLASSIC_WEIGHTS, "classic");
+        return;
+    }
+    if (std::strlen(name) >= NAME_SIZE) {
+        print_out("Error (path longer than %zu characters): weights\n", NAME_SIZE - 1);
+        return;
+    }
+    EvalWeights w = eval_weights;
+    WeightsFileError err;
+    if (!read_weights_file(name, w, err)) {
+        if (err.line > 0)
+            print_out("Error (weights file refused, weights %s kept): %s line %d: %s\n", in_force,
+                      name, err.line, err.what.c_str());
+        else
+            print_out("Error (weights file refused, weights %s kept): %s: %s\n", in_force, name,
+                      err.what.c_str());
+        return;
+    }
+    put_in_force(w, name);
+}
+
+Flow handle_weights(CommandContext& c) {
+    if (!c.has_word()) {
+        print_out("weights %s\n", in_force);
+        return Flow::next;
+    }
+    const char* word = c.take();
+    if (std::strcmp(word, "write") != 0) {
+        change_weights(word);
+        return Flow::next;
+    }
+    if (!c.has_word()) {
+        print_out("Error (missing argument): weights write\n");
+        return Flow::next;
+    }
+    write_weights(c.take());
+    return Flow::next;
+}
