@@ -114,21 +114,18 @@ void set_bitbase_path(const std::string& v) {
     change_bitbase_path(v.c_str(), "BitbasePath");
 }
 
-constexpr UciOption OPTIONS[] =
-    {
-        {"Hash", Kind::spin, 0, MAX_TT_MB, hash_default, set_hash},
-        {"Threads", Kind::spin, 1, MAX_SLOTS, threads_default, set_threads},
-        {"Ponder", Kind::check, 0, 0, ponder_default, set_ponder},
-        {"OwnBook", Kind::check, 0, 0, book_default, set_book},
-        {"BitbasePath", Kind::string, 0, 0, path_default, set_bitbase_path},
-        {"BitbaseLoadType", Kind::spin, 0, MAX_EGBB_LOAD_TYPE, load_type_default, set_load_type},
-        {"MultiPV", Kind::spin, 1, MAX_MULTI_PV, multi_pv_default, set_multi_pv},
-        {"Skill Level", Kind::spin, 0, MAX_SKILL_LEVEL, skill_default, set_skill},
-        {"UCI_LimitStrength", Kind::check, 0, 0, limit_strength_default, set_limit_strength},
-        {"UCI_Elo", Kind::spin, MIN_SKILL_ELO, MAX_SKILL_ELO, elo_default, set_elo},
-}
-
-{"Weights", Kind::string, 0, 0, weights_default, set_weights},
+constexpr UciOption OPTIONS[] = {
+    {"Hash", Kind::spin, 0, MAX_TT_MB, hash_default, set_hash},
+    {"Threads", Kind::spin, 1, MAX_SLOTS, threads_default, set_threads},
+    {"Ponder", Kind::check, 0, 0, ponder_default, set_ponder},
+    {"OwnBook", Kind::check, 0, 0, book_default, set_book},
+    {"BitbasePath", Kind::string, 0, 0, path_default, set_bitbase_path},
+    {"BitbaseLoadType", Kind::spin, 0, MAX_EGBB_LOAD_TYPE, load_type_default, set_load_type},
+    {"MultiPV", Kind::spin, 1, MAX_MULTI_PV, multi_pv_default, set_multi_pv},
+    {"Skill Level", Kind::spin, 0, MAX_SKILL_LEVEL, skill_default, set_skill},
+    {"UCI_LimitStrength", Kind::check, 0, 0, limit_strength_default, set_limit_strength},
+    {"UCI_Elo", Kind::spin, MIN_SKILL_ELO, MAX_SKILL_ELO, elo_default, set_elo},
+    {"Weights", Kind::string, 0, 0, weights_default, set_weights},
 };
 
 const UciOption* find_option(const std::string& name) {

@@ -1,16 +1,14 @@
 #include "eval/weights_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <vector>
 
 #include "core/regular_file.h"
+#include "core/whole_number.h"
 #include "eval/weight_table.h"
 
 namespace {
@@ -25,16 +23,9 @@ std::vector<std::string> words_of(const std::string& line) {
     return words;
 }
 
-// A whole decimal number, optionally signed, within the weights' limits.
+// A whole decimal number within the weights' limits.
 bool whole_number(const std::string& word, int& value) {
-    std::size_t i = word[0] == '-' || word[0] == '+' ? 1 : 0;
-    if (i == word.size() || word.size() > 8) return false;
-    for (std::size_t k = i; k < word.size(); ++k)
-        if (word[k] < '0' || word[k] > '9') return false;
-    const long v = std::strtol(word.c_str(), nullptr, 10);
-    if (v < -MAX_WEIGHT || v > MAX_WEIGHT) return false;
-    value = static_cast<int>(v);
-    return true;
+    return read_whole_number(word.c_str(), -MAX_WEIGHT, MAX_WEIGHT, value) == NumberRead::ok;
 }
 
 std::string number_error(const std::string& word) {
