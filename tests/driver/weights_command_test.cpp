@@ -86,7 +86,7 @@ TEST(WeightsCommand, TheConfigurationFileAndBothFrontEndsSetIt) {
     EXPECT_EQ(std::count(xboard.begin(), xboard.end(), "weights heavy.weights"), 1);
 
     const Lines uci =
-        run("uci\nsetoption name Weights value heavy.weights\nsetoption name "
+        run("uci\ndebug on\nsetoption name Weights value heavy.weights\nsetoption name "
             "Weights value <empty>\nquit\n");
     EXPECT_EQ(std::count(uci.begin(), uci.end(), "option name Weights type string default classic"),
               1);
