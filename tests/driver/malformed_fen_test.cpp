@@ -66,9 +66,9 @@ const std::string BLACK_ONE_MOVE = "position fen K7/8/8/8/8/8/1Q6/k7 b - - 0 1\n
 
 TEST_P(RefusedFen, UciKeepsThePosition) {
     const std::string fen = GetParam();
-    EXPECT_TRUE(
-        conversation_is({"info string Error (illegal position): " + fen, "bestmove a1b2"},
-                        uci_answers(BLACK_ONE_MOVE + "position fen " + fen + "\ngo depth 3\n")));
+    EXPECT_TRUE(conversation_is(
+        {"info string Error (illegal position): " + fen, "bestmove a1b2 ponder a8b7"},
+        uci_answers(BLACK_ONE_MOVE + "position fen " + fen + "\ngo depth 3\n")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Placements, RefusedFen, ::testing::ValuesIn(REFUSED));

@@ -195,10 +195,11 @@ TEST(Xboard, DrivesTheEngineThroughPolyglot) {
                 pgn.find("[Result \"0-1\"]") != std::string::npos ||
                 pgn.find("[Result \"1/2-1/2\"]") != std::string::npos)
         << pgn;
-    // The UCI side answered with best moves, its first ones from the book, with the tables.
+    // The UCI side answered with best moves, and kept its book tables out of the lines polyglot
+    // forwards to xboard as thinking output.
     const std::string uci_log = read_file(out / "uci" / "log" / "log000.txt");
     EXPECT_NE(uci_log.find("bestmove "), std::string::npos) << uci_log;
-    EXPECT_NE(uci_log.find("info string   Move   Played"), std::string::npos) << uci_log;
+    EXPECT_EQ(uci_log.find("info string   Move   Played"), std::string::npos) << uci_log;
     EXPECT_EQ(uci_log.find("EgbbProbe not Loaded!"), std::string::npos) << uci_log;
     report_screenshots(out);
 }
