@@ -195,11 +195,17 @@ TEST(Xboard, DrivesTheEngineThroughPolyglot) {
                 pgn.find("[Result \"0-1\"]") != std::string::npos ||
                 pgn.find("[Result \"1/2-1/2\"]") != std::string::npos)
         << pgn;
-    // The UCI side answered with best moves, and kept its book tables out of the lines polyglot
-    // forwards to xboard as thinking output.
+    // The UCI side answered with best moves, with the tables and without its own book (off
+    // in UCI unless the front end asks for it). What it said reached xboard as moves only: no
+    // remark passed on as a thinking line that does not read as moves ("Impossible move").
     const std::string uci_log = read_file(out / "uci" / "log" / "log000.txt");
     EXPECT_NE(uci_log.find("bestmove "), std::string::npos) << uci_log;
-    EXPECT_EQ(uci_log.find("info string   Move   Played"), std::string::npos) << uci_log;
+    EXPECT_EQ(uci_log.find("  Move   Played"), std::string::npos) << uci_log;
+    for (const std::string& line : engine_run::lines_of(read_file(out / "xboard.debug"))) {
+        if (line.find("<first :") == std::string::npos) continue;
+        EXPECT_EQ(line.find("mpossible"), std::string::npos) << line;
+        EXPECT_EQ(line.find("info string"), std::string::npos) << line;
+    }
     EXPECT_EQ(uci_log.find("EgbbProbe not Loaded!"), std::string::npos) << uci_log;
     report_screenshots(out);
 }
