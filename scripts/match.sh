@@ -72,12 +72,15 @@ time_args=(-tc "$tc" -inc "$inc")
 opp_args=(-scp "$opp" -sd "$work/opponent")
 [ "$uci" = 1 ] && opp_args+=(-sUCI)
 
-# xboard keeps its settings in the home directory: a scratch one keeps the user's out of it.
+# xboard keeps its settings in the home directory: a scratch one (with its XDG directories)
+# keeps the user's out of it.
 # The limit stops a match that hangs: every game gets four times its nominal length.
 per_game=$(awk -v tc="$tc" -v inc="$inc" -v mps="$mps" 'BEGIN {
     n = split(tc, p, ":"); s = p[1] * 60 + (n > 1 ? p[2] : 0)
     print int(4 * 2 * (s + 80 * inc) + 60) }')
-HOME="$work/home" timeout $((games * per_game + 60)) xvfb-run -a xboard \
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
+    XDG_DATA_HOME="$work/home/.local/share" XDG_STATE_HOME="$work/home/.local/state" \
+    timeout $((games * per_game + 60)) xvfb-run -a xboard \
     -fcp ./tavorin -fd "$work/tavorin" "${opp_args[@]}" \
     -matchGames "$games" "${time_args[@]}" -ponderNextMove "$ponder" \
     -autoCallFlag true -testClaims true -saveGameFile "$pgn" -pgnExtendedInfo true \

@@ -8,15 +8,21 @@
 #                                                 with a screenshot during the game
 #
 # OUT receives xboardrc (xboard's settings, read and saved there instead of ~/.xboardrc),
-# xboard.debug, the screenshots and xboard's own output. XDG_DATA_HOME is OUT/data, so the
-# engine's launcher prepares its directory there. /usr/games is put on PATH, as for an ordinary
-# user.
+# xboard.debug, the screenshots and xboard's own output. xboard runs with a scratch home and
+# XDG directories under OUT, so that no setting of the user's (a ~/.xboardrc that xboard's
+# system configuration loads first, with its window layout) reaches it; XDG_DATA_HOME is
+# OUT/data, so the engine's launcher prepares its directory there. /usr/games is put on PATH,
+# as for an ordinary user. Every step waits for what it needs (a window by its name, xboard's
+# exit), never for a fixed time, so that a busy machine cannot fail it.
 set -u
 out="$1"
 mode="$2"
 shift 2
-mkdir -p "$out/data"
-export XDG_DATA_HOME="$out/data" PATH="/usr/games:$PATH"
+mkdir -p "$out/data" "$out/home/.config" "$out/home/.cache" "$out/home/.local/state" "$out/runtime"
+chmod 700 "$out/runtime"
+export HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_CACHE_HOME="$out/home/.cache" \
+    XDG_STATE_HOME="$out/home/.local/state" XDG_RUNTIME_DIR="$out/runtime" \
+    XDG_DATA_HOME="$out/data" XDG_CONFIG_DIRS=/etc/xdg PATH="/usr/games:$PATH"
 
 xvfb_pid=""
 xboard_pid=""
@@ -61,42 +67,68 @@ wait_for_exit() {
     return 1
 }
 
+# Waits up to $1 seconds until no window of xboard's is named as $2 (a regular expression).
+wait_for_no_window() {
+    local tenths=$(($1 * 10))
+    for _ in $(seq "$tenths"); do
+        xdotool search --all --pid "$xboard_pid" --name "$2" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 /usr/games/xboard -settingsFile "$out/xboardrc" -saveSettingsFile "$out/xboardrc" \
     -debug -nameOfDebugFile "$out/xboard.debug" "$@" >"$out/xboard.out" 2>&1 &
 xboard_pid=$!
-timeout 20 xdotool search --sync --pid "$xboard_pid" >/dev/null || {
+# The board is shown once its window is visible; xboard reads keys from then on.
+timeout 30 xdotool search --sync --all --onlyvisible --pid "$xboard_pid" --name '^xboard' >/dev/null || {
     echo "xboard opened no window" >&2
     exit 1
 }
 
 case "$mode" in
 list)
-    sleep 1
-    # The pointer on the board gives xboard the keyboard (there is no window manager).
-    xdotool mousemove 100 300
-    xdotool key alt+n # the Engine menu
-    sleep 0.5
-    xdotool key Down Down Return # Load New 1st Engine...
-    sleep 1.5
+    # The window under the pointer gets the keys (there is no window manager): the board's
+    # corner for the menus (clear of xboard's first-start hint in mid-board), the dialog's list
+    # for the dialog. The dialog is asked for until it shows: keys sent before xboard listens
+    # are lost.
+    board="mousemove 30 450"
+    dialog='^Load (first|second) engine$'
+    opened=false
+    for _ in 1 2 3; do
+        xdotool mousemove 300 600 $board
+        xdotool key alt+n Down Down Return # the Engine menu, Load New 1st Engine...
+        timeout 10 xdotool search --sync --all --onlyvisible --pid "$xboard_pid" --name "$dialog" \
+            >/dev/null && opened=true && break
+        xdotool key Escape Escape
+    done
+    $opened || {
+        screenshot no-dialog
+        echo "xboard showed no engine list" >&2
+        exit 1
+    }
     screenshot engine-list
-    # Close the dialog, then Quit: xboard saves its settings on the way out. On a busy machine
-    # the dialog may open late and swallow the keys, so this is tried a few times.
+    # Close the dialog, then Quit: xboard saves its settings on the way out.
     quit=false
     for _ in 1 2 3; do
-        xdotool key Escape
-        sleep 0.5
-        xdotool mousemove 100 300 key ctrl+q
-        wait_for_exit 5 && quit=true && break
+        xdotool mousemove 50 200 key Escape
+        wait_for_no_window 10 "$dialog" || continue
+        xdotool mousemove 300 600 $board key ctrl+q
+        wait_for_exit 20 && quit=true && break
     done
     $quit || {
         screenshot not-quitting
         echo "xboard did not quit" >&2
         exit 1
     }
+    [ -s "$out/xboardrc" ] || {
+        echo "xboard saved no settings" >&2
+        exit 1
+    }
     ;;
 game)
     # A screenshot a second while the game runs: the last one shows where it ended.
-    for _ in $(seq 90); do
+    for _ in $(seq 300); do
         kill -0 "$xboard_pid" 2>/dev/null || break
         screenshot game-now && mv "$out/game-now".* "$out/game.${shot_type}" 2>/dev/null
         sleep 1
