@@ -13,6 +13,7 @@ const char* const help_text[] = {
     "\t<color>=white/black/both: the positions of which movers to keep.\n",
     "book <on/off> -- Turns book usage on/off.",
     "computer -- Inform Tavorin that the opponent is also a computer chess engine.",
+    "black -- Black is to move and the engine plays White (protocol 1).",
     "d -- Debugging command to print the current board.",
     "easy -- Turn off pondering.",
     "egbb_cache_size -- Set the egbb (endgame bitbase) cache size in megabytes.",
@@ -48,6 +49,7 @@ const char* const help_text[] = {
     "otim -- otim N {Set a clock that belongs to the opponent in centiseconds.}",
     "perft -- perft <depth> performs a move generation count to <depth>.",
     "ping <N> -- Answered by pong <N> once the commands before it are done.",
+    "ponder <on/off> -- Turn pondering on or off, as 'hard' and 'easy'.",
     "pht -- Set pawn hash table size in megabytes.",
     "post -- Ignored: thinking is shown unless 'pvstyle 1' is set.",
     "protover -- protover <N> {Command sent immediately after the 'xboard' command.}",
@@ -69,6 +71,7 @@ const char* const help_text[] = {
     "undo -- The user asks to back up one half move.",
     "weights <file/classic> -- Evaluate with the weights of a weights file, or the built-in "
     "ones; 'weights' alone names those in force, 'weights write <file>' writes them to a file.",
+    "white -- White is to move and the engine plays Black (protocol 1).",
     "xboard -- Request xboard mode (the default).",
     nullptr,
 };
