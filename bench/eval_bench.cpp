@@ -13,7 +13,6 @@
 #include "eval/evaluate.h"
 #include "eval/pawn_hash.h"
 #include "parallel/pool.h"
-#include "parallel/processor.h"
 
 namespace {
 
@@ -43,10 +42,10 @@ double thread_seconds() {
 enum class Warmth { cold, pawn_warm, warm };
 
 void empty_entries(const Searcher& s, bool pawn_too) {
-    Processor& slot = processors[s.processor_index];
+    ThreadTables& t = *s.tables;
     const std::uint64_t key = eval_hash_key(s.hash_key, s.player);
-    slot.eval_hash[key & eval_hash_mask].key = ~key;
-    if (pawn_too) slot.pawn_hash[pawn_hash_index(s.pawn_hash_key)].key = ~s.pawn_hash_key;
+    t.eval_hash[key & eval_hash_mask].key = ~key;
+    if (pawn_too) t.pawn_hash[pawn_hash_index(s.pawn_hash_key)].key = ~s.pawn_hash_key;
 }
 
 double evaluations_per_second(Searcher& s, Warmth warmth, int& sink) {
@@ -67,7 +66,7 @@ double evaluations_per_second(Searcher& s, Warmth warmth, int& sink) {
 }
 
 void eval_bench() {
-    if (processors[0].eval_hash == nullptr && !init_eval_tables()) {
+    if (main_thread_tables.eval_hash == nullptr && !init_eval_tables()) {
         std::printf("no evaluation tables\n");
         return;
     }

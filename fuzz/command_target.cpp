@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
+#include "control/game.h"
 #include "driver/engine.h"
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
-#include "parallel/pool.h"
 #include "position_check.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "control/game.h"
 #include "driver/config.h"
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
-#include "parallel/pool.h"
 #include "position_check.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // than the buffer, no final newline. Each search is two plies deep (the least there is) and
 // within the search budget. Afterwards the game must stand at the start position.
 #include "board/fen.h"
+#include "control/game.h"
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
-#include "parallel/pool.h"
 
 void fuzz_epd(const std::uint8_t* data, std::size_t size) {
     fuzz::prepare_engine();

@@ -22,11 +22,11 @@
 #include "board/make_move.h"
 #include "board/notation.h"
 #include "board/tables.h"
+#include "control/game.h"
 #include "draw_claims.h"
 #include "driver/adjudicate.h"
 #include "engine_process.h"
 #include "eval/pst.h"
-#include "parallel/pool.h"
 
 namespace {
 

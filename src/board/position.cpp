@@ -27,6 +27,7 @@ Searcher::Searcher() {
     std::memset(&pawn_info, 0, sizeof pawn_info);
     stop_requested = 0;
     processor_index = 0;
+    tables = &main_thread_tables;
     in_use = 0;
     master = nullptr;
     for (auto*& h : helpers) h = nullptr;

@@ -2,6 +2,7 @@
 
 #include "board/position.h"
 #include "control/best_move.h"
+#include "control/game.h"
 #include "control/search_control.h"
 #include "parallel/pool.h"
 #include "search/transposition.h"

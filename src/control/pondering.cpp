@@ -5,6 +5,7 @@
 #include "board/notation.h"
 #include "board/position.h"
 #include "control/chess_clock.h"
+#include "control/game.h"
 #include "control/search_control.h"
 #include "core/output.h"
 #include "parallel/pool.h"

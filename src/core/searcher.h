@@ -11,6 +11,7 @@
 #include "core/search_counters.h"
 #include "core/spin_lock.h"
 #include "core/stack_entry.h"
+#include "core/thread_tables.h"
 #include "core/types.h"
 
 inline constexpr int MAX_SLOTS = 8;
@@ -66,6 +67,7 @@ struct alignas(64) Searcher {
     // Split-point fields.
     std::atomic<std::int32_t> stop_requested;
     std::int32_t processor_index;
+    ThreadTables* tables;  // those of the thread that searches this Searcher
     std::uint8_t in_use;
     Searcher* master;
     Searcher* helpers[MAX_SLOTS];

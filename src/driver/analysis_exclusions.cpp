@@ -6,12 +6,12 @@
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "control/chess_clock.h"
+#include "control/game.h"
 #include "control/root_moves.h"
 #include "control/search_control.h"
 #include "core/output.h"
 #include "driver/driver_state.h"
 #include "driver/engine_turn.h"
-#include "parallel/pool.h"
 #include "search/search_hooks.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "control/game.h"
 #include "core/output.h"
 #include "driver/analysis_exclusions.h"
 #include "driver/command_context.h"
@@ -14,7 +15,6 @@
 #include "driver/skill_commands.h"
 #include "driver/weights_commands.h"
 #include "driver/xboard_options.h"
-#include "parallel/pool.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include "board/mirror.h"
 #include "book/book_build.h"
 #include "book/book_merge.h"
+#include "control/game.h"
 #include "control/search_control.h"
 #include "core/output.h"
 #include "driver/driver_state.h"
 #include "driver/eval_commands.h"
 #include "driver/help_text.h"
 #include "driver/runsearch.h"
-#include "parallel/pool.h"
 #include "search/perft.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "board/fen.h"
 #include "board/tables.h"
 #include "book/book_file.h"
+#include "control/game.h"
 #include "control/input_poll.h"
 #include "control/search_control.h"
 #include "core/output.h"
@@ -23,7 +24,6 @@
 #include "driver/tokenize.h"
 #include "driver/uci.h"
 #include "eval/pst.h"
-#include "parallel/pool.h"
 #include "parallel/processor.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include "control/analysis.h"
 #include "control/best_move.h"
 #include "control/chess_clock.h"
+#include "control/game.h"
 #include "control/pondering.h"
 #include "control/search_control.h"
 #include "core/output.h"
 #include "driver/adjudicate.h"
 #include "driver/driver_state.h"
 #include "driver/ping.h"
-#include "parallel/pool.h"
 #include "search/transposition.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "bitbases/bitbase_probe.h"
 #include "board/fen.h"
 #include "board/mirror.h"
+#include "control/game.h"
 #include "control/search_control.h"
 #include "core/output.h"
 #include "core/regular_file.h"
@@ -18,7 +19,6 @@
 #include "eval/eval_tables.h"
 #include "eval/evaluate.h"
 #include "eval/pawn_hash.h"
-#include "parallel/pool.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "board/make_move.h"
 #include "board/notation.h"
 #include "control/chess_clock.h"
+#include "control/game.h"
 #include "control/search_control.h"
 #include "core/output.h"
 #include "driver/adjudicate.h"

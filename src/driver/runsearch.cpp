@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "board/fen.h"
+#include "control/game.h"
 #include "control/search_control.h"
 #include "core/output.h"
 #include "core/regular_file.h"
 #include "driver/driver_state.h"
 #include "driver/engine_turn.h"
 #include "driver/epd_file.h"
-#include "parallel/pool.h"
 #include "search/transposition.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "board/notation.h"
 #include "control/chess_clock.h"
+#include "control/game.h"
 #include "control/root_moves.h"
 #include "control/search_control.h"
 #include "core/output.h"

@@ -6,12 +6,12 @@
 
 #include "board/make_move.h"
 #include "board/position.h"
+#include "control/game.h"
 #include "control/search_control.h"
 #include "core/output.h"
 #include "driver/driver_state.h"
 #include "eval/classic_weights.h"
 #include "eval/weights_file.h"
-#include "parallel/pool.h"
 
 namespace {
 

@@ -1,11 +1,9 @@
-// Per-slot cache of finished evaluations, keyed by the position key and the side to move.
+// Per-thread cache of finished evaluations, keyed by the position key and the side to move.
 #pragma once
 
 #include <cstdint>
 
 #include "core/types.h"
-
-struct Processor;
 
 struct EvalHashEntry {
     std::uint64_t key;        // eval_hash_key of the position
@@ -17,7 +15,7 @@ struct EvalHashEntry {
 inline constexpr int EVAL_HASH_ENTRY_BYTES = 16;  // what an entry counts for in the size message
 static_assert(sizeof(EvalHashEntry) == EVAL_HASH_ENTRY_BYTES);
 
-// Number of entries - 1, shared by the tables of all slots.
+// Number of entries - 1, shared by the tables of all threads.
 extern std::uint32_t eval_hash_mask;
 
 // The position key leaves out the side to move, but the score does not (the pawn race counts
@@ -28,8 +26,3 @@ inline constexpr std::uint64_t EVAL_BLACK_TO_MOVE = 0x9e3779b97f4a7c15ULL;
 [[nodiscard]] constexpr std::uint64_t eval_hash_key(std::uint64_t hash_key, int player) {
     return player == BLACK ? hash_key ^ EVAL_BLACK_TO_MOVE : hash_key;
 }
-
-// Replaces the slot's table with a zero-filled one of `entries` entries (0: the current size)
-// and sets the mask. When the memory cannot be had, the old table and mask stay and the result
-// is false. Only one slot: a resize of several slots goes through resize_eval_tables.
-[[nodiscard]] bool resize_eval_hash(Processor& slot, std::uint32_t entries);

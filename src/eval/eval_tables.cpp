@@ -3,24 +3,28 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/searcher.h"
 #include "eval/eval_hash.h"
 #include "eval/pawn_hash.h"
-#include "parallel/processor.h"
 
 std::uint32_t eval_hash_mask = 255;
 std::uint32_t pawn_hash_mask = 255;
 
 namespace {
 
-// The two kinds of table differ only in entry type, slot field and mask.
+// The tables of every thread that has them: the main thread's and one per worker.
+ThreadTables* open_tables[MAX_SLOTS];
+int open_count = 0;
+
+// The two kinds of table differ only in entry type, field and mask.
 template <typename Entry>
 struct TableKind {
-    Entry* Processor::*field;
+    Entry* ThreadTables::*field;
     std::uint32_t& mask;
 };
 
-const TableKind<EvalHashEntry> eval_kind{&Processor::eval_hash, eval_hash_mask};
-const TableKind<PawnHashEntry> pawn_kind{&Processor::pawn_hash, pawn_hash_mask};
+const TableKind<EvalHashEntry> eval_kind{&ThreadTables::eval_hash, eval_hash_mask};
+const TableKind<PawnHashEntry> pawn_kind{&ThreadTables::pawn_hash, pawn_hash_mask};
 
 template <typename Entry>
 Entry* zeroed_table(std::uint32_t entries) {
@@ -28,30 +32,25 @@ Entry* zeroed_table(std::uint32_t entries) {
 }
 
 template <typename Entry>
-bool resize_one(const TableKind<Entry>& kind, Processor& slot, std::uint32_t entries) {
-    if (entries == 0) entries = kind.mask + 1;
-    Entry* table = zeroed_table<Entry>(entries);
-    if (table == nullptr) return false;
-    std::free(slot.*kind.field);
-    slot.*kind.field = table;
-    kind.mask = entries - 1;
-    return true;
+bool alloc_one(const TableKind<Entry>& kind, ThreadTables& t) {
+    t.*kind.field = zeroed_table<Entry>(kind.mask + 1);
+    return t.*kind.field != nullptr;
 }
 
-// All active slots or none, so that the shared mask always fits every table.
+// Every thread's table or none, so that the shared mask always fits every table.
 template <typename Entry>
 bool resize_all(const TableKind<Entry>& kind, std::uint32_t entries) {
     if (entries == 0) entries = kind.mask + 1;
     Entry* fresh[MAX_SLOTS] = {};
-    for (int i = 0; i < n_processors; ++i) {
+    for (int i = 0; i < open_count; ++i) {
         fresh[i] = zeroed_table<Entry>(entries);
         if (fresh[i] != nullptr) continue;
         for (int j = 0; j < i; ++j) std::free(fresh[j]);
         return false;
     }
-    for (int i = 0; i < n_processors; ++i) {
-        std::free(processors[i].*kind.field);
-        processors[i].*kind.field = fresh[i];
+    for (int i = 0; i < open_count; ++i) {
+        std::free(open_tables[i]->*kind.field);
+        open_tables[i]->*kind.field = fresh[i];
     }
     kind.mask = entries - 1;
     return true;
@@ -59,38 +58,37 @@ bool resize_all(const TableKind<Entry>& kind, std::uint32_t entries) {
 
 template <typename Entry>
 void clear_all(const TableKind<Entry>& kind) {
-    for (int i = 0; i < n_processors; ++i) {
-        Entry* table = processors[i].*kind.field;
-        if (table != nullptr)
-            std::memset(static_cast<void*>(table), 0, (kind.mask + 1) * sizeof(Entry));
-    }
+    for (int i = 0; i < open_count; ++i)
+        std::memset(static_cast<void*>(open_tables[i]->*kind.field), 0,
+                    (kind.mask + 1) * sizeof(Entry));
 }
 
 }  // namespace
 
-bool resize_eval_hash(Processor& slot, std::uint32_t entries) {
-    return resize_one(eval_kind, slot, entries);
+bool open_thread_tables(ThreadTables& t) {
+    close_thread_tables(t);
+    if (open_count == MAX_SLOTS || !alloc_one(eval_kind, t) || !alloc_one(pawn_kind, t)) {
+        close_thread_tables(t);
+        return false;
+    }
+    open_tables[open_count++] = &t;
+    return true;
 }
 
-bool resize_pawn_hash(Processor& slot, std::uint32_t entries) {
-    return resize_one(pawn_kind, slot, entries);
-}
-
-bool alloc_slot_tables(Processor& slot) {
-    if (resize_eval_hash(slot, 0) && resize_pawn_hash(slot, 0)) return true;
-    release_slot_tables(slot);
-    return false;
+void close_thread_tables(ThreadTables& t) {
+    for (int i = 0; i < open_count; ++i)
+        if (open_tables[i] == &t) {
+            open_tables[i] = open_tables[--open_count];
+            break;
+        }
+    std::free(t.eval_hash);
+    std::free(t.pawn_hash);
+    t.eval_hash = nullptr;
+    t.pawn_hash = nullptr;
 }
 
 bool init_eval_tables() {
-    return alloc_slot_tables(processors[0]);
-}
-
-void release_slot_tables(Processor& slot) {
-    std::free(slot.eval_hash);
-    std::free(slot.pawn_hash);
-    slot.eval_hash = nullptr;
-    slot.pawn_hash = nullptr;
+    return open_thread_tables(main_thread_tables);
 }
 
 void clear_eval_tables() {

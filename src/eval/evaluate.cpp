@@ -9,7 +9,6 @@
 #include "eval/passed.h"
 #include "eval/pawns.h"
 #include "eval/pieces.h"
-#include "parallel/processor.h"
 
 namespace {
 
@@ -69,8 +68,7 @@ bool lazy_test(Searcher& s, EvalMode mode, int margin) {
 }
 
 EvalHashEntry& eval_entry(const Searcher& s) {
-    return processors[s.processor_index]
-        .eval_hash[eval_hash_key(s.hash_key, s.player) & eval_hash_mask];
+    return s.tables->eval_hash[eval_hash_key(s.hash_key, s.player) & eval_hash_mask];
 }
 
 int from_white(const Searcher& s, int score) {

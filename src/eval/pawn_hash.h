@@ -1,12 +1,10 @@
-// Per-slot cache of pawn-structure results, keyed by the pawn key.
+// Per-thread cache of pawn-structure results, keyed by the pawn key.
 #pragma once
 
 #include <cstdint>
 
 #include "core/pawn_info.h"
 #include "core/score_pair.h"
-
-struct Processor;
 
 struct PawnHashEntry {
     std::uint64_t key;  // pawn_hash_key
@@ -19,7 +17,7 @@ struct PawnHashEntry {
 inline constexpr int PAWN_HASH_ENTRY_BYTES = 24;
 static_assert(sizeof(PawnHashEntry) <= 32);
 
-// Number of entries - 1, shared by the tables of all slots. Entry counts need not be powers of
+// Number of entries - 1, shared by the tables of all threads. Entry counts need not be powers of
 // two (the sizes come from megabytes over the entry size).
 extern std::uint32_t pawn_hash_mask;
 
@@ -29,6 +27,3 @@ extern std::uint32_t pawn_hash_mask;
     return static_cast<std::uint32_t>(((pawn_key >> 32) * (std::uint64_t{pawn_hash_mask} + 1)) >>
                                       32);
 }
-
-// As resize_eval_hash, for the pawn table.
-[[nodiscard]] bool resize_pawn_hash(Processor& slot, std::uint32_t entries);

@@ -3,7 +3,6 @@
 #include "board/tables.h"
 #include "eval/pawn_hash.h"
 #include "eval/weights.h"
-#include "parallel/processor.h"
 
 namespace {
 
@@ -108,8 +107,7 @@ void king_fields(const Searcher& s, bool white_attack, bool black_attack, const 
 }  // namespace
 
 ScorePair eval_pawns(Searcher& s, bool white_attack, bool black_attack, const PawnFiles& files) {
-    PawnHashEntry& entry =
-        processors[s.processor_index].pawn_hash[pawn_hash_index(s.pawn_hash_key)];
+    PawnHashEntry& entry = s.tables->pawn_hash[pawn_hash_index(s.pawn_hash_key)];
     PawnInfo& info = s.pawn_info;
     if (entry.key == s.pawn_hash_key) {
         info = entry.info;

@@ -1,6 +1,5 @@
 #include "parallel/pool.h"
 
-Searcher game_searcher;
 Searcher searcher_pool[POOL_SIZE];
 
 Searcher* take_pool_searcher() {

@@ -1,11 +1,10 @@
-// The game Searcher and the pool of Searchers the search runs on.
+// The pool of Searchers the search runs on.
 #pragma once
 
 #include "core/searcher.h"
 
 inline constexpr int POOL_SIZE = 128;
 
-extern Searcher game_searcher;             // the position and history of the game
 extern Searcher searcher_pool[POOL_SIZE];  // searcher_pool[0] is the root Searcher
 
 [[nodiscard]] inline Searcher& root_searcher() {

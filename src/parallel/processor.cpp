@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "core/output.h"
-#include "eval/eval_tables.h"
 #include "parallel/pool.h"
 #include "search/search.h"
 
@@ -49,17 +48,19 @@ bool init_slots() {
     // going before) keep their slots, so calling this again is harmless.
     Searcher& root = root_searcher();
     root.in_use = 1;
-    root.processor_index = 0;
     root.master = nullptr;
+    processors[0].tables = &main_thread_tables;
+    give_to_slot(root, 0);
     processors[0].searcher = &root;
     processors[0].set_state(WORKING);
-    return init_eval_tables();
+    return open_thread_tables(main_thread_tables);
 }
 
 bool start_slot_thread(int slot) {
     Processor& p = processors[slot];
     p.searcher = nullptr;
-    if (!alloc_slot_tables(p)) {
+    p.tables = &p.own_tables;
+    if (!open_thread_tables(p.own_tables)) {
         print_out("Error (out of memory): no tables for thread %d\n", slot);
         return false;
     }
@@ -68,7 +69,7 @@ bool start_slot_thread(int slot) {
     const int error = pthread_create(&slot_threads[slot], nullptr, slot_thread_main, arg);
     if (error != 0) {
         p.set_state(STOPPED);
-        release_slot_tables(p);
+        close_thread_tables(p.own_tables);
         print_out("Error (cannot start thread %d): %s\n", slot, std::strerror(error));
         return false;
     }
@@ -81,7 +82,7 @@ void stop_slot_thread(int slot) {
     p.searcher = nullptr;
     p.set_state(STOPPED);
     pthread_join(slot_threads[slot], nullptr);
-    release_slot_tables(p);
+    close_thread_tables(p.own_tables);
 }
 
 void wake_helpers() {

@@ -1,4 +1,4 @@
-// Thread slots: each owns its Searcher reference, a state word and private hash tables.
+// Thread slots: each holds its Searcher reference, a state word and its thread's tables.
 #pragma once
 
 #include <atomic>
@@ -6,9 +6,6 @@
 
 #include "core/searcher.h"
 #include "parallel/slot_wake.h"
-
-struct PawnHashEntry;
-struct EvalHashEntry;
 
 enum : std::uint32_t {
     STARTING = 0,
@@ -36,8 +33,10 @@ struct alignas(64) Processor {
     // then wakes it. Both sides store before they load, in one total order, so a change is
     // never missed: either the sleeper sees the new state or the writer sees the sleeper.
     std::atomic<std::uint32_t> sleeping{0};
-    PawnHashEntry* pawn_hash = nullptr;
-    EvalHashEntry* eval_hash = nullptr;
+    // The tables of the slot's thread: the main thread's for slot 0, own_tables for a worker.
+    // Every Searcher the slot searches points to them.
+    ThreadTables* tables = nullptr;
+    ThreadTables own_tables;
 
     [[nodiscard]] std::uint32_t get_state() const { return state.load(std::memory_order_acquire); }
     void set_state(std::uint32_t s) {
@@ -68,6 +67,12 @@ extern std::atomic<std::uint64_t> idle_spin_ns;
 // Start-up: slot 0 (the main thread's) works on the root Searcher, with fresh tables; worker
 // slots are left as they are. False when slot 0's tables cannot be had.
 [[nodiscard]] bool init_slots();
+
+// s is to be searched by the slot's thread, with that thread's tables.
+inline void give_to_slot(Searcher& s, int slot) {
+    s.processor_index = slot;
+    s.tables = processors[slot].tables;
+}
 
 // Starts or stops worker threads one by one until n slots are in use (n at most 8, below 1
 // meaning 1), printing a line for each. Only between searches.

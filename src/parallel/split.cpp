@@ -58,7 +58,7 @@ bool attach(Searcher& m, int slot) {
     Searcher* h = take_pool_searcher();
     if (h == nullptr) return false;
     h->master = &m;
-    h->processor_index = slot;
+    give_to_slot(*h, slot);
     h->stop_requested.store(0, std::memory_order_relaxed);
     h->stop_ply = m.ply;
     h->helper_count = 0;
@@ -279,7 +279,7 @@ bool end_helper_run(Searcher& h, int slot) {
         // The last helper carries the master on, whatever the driver did meanwhile: its
         // masters up to the root wait for it.
         p.searcher = &m;
-        m.processor_index = slot;
+        give_to_slot(m, slot);
         return true;
     }
     p.searcher = nullptr;
@@ -291,7 +291,7 @@ void hand_back_root(Searcher& s, int slot) {
     CountedLock guard(pool_lock, slot);
     // Only the root comes back this way, with every helper merged.
     assert(s.master == nullptr && s.helper_count == 0);
-    s.processor_index = 0;
+    give_to_slot(s, 0);
     processors[0].searcher = &s;
     processors[0].set_state(HANDED_BACK);
     Processor& p = processors[slot];

@@ -1,4 +1,4 @@
-// Shared helpers of the evaluation tests: a Searcher in slot 0 with fresh tables, set-up by
+// Shared helpers of the evaluation tests: a Searcher with the main thread's fresh tables, set-up by
 // FEN, and an independent colour-flip of FEN text.
 #pragma once
 
@@ -15,7 +15,6 @@
 #include "eval/eval_tables.h"
 #include "eval/evaluate.h"
 #include "eval/pawn_hash.h"
-#include "parallel/processor.h"
 #include "support/board_fixture.h"
 
 namespace eval_test {
@@ -37,7 +36,7 @@ inline void fresh_tables() {
 }
 
 inline void clear_eval_hash() {
-    std::memset(static_cast<void*>(processors[0].eval_hash), 0,
+    std::memset(static_cast<void*>(main_thread_tables.eval_hash), 0,
                 (eval_hash_mask + 1) * sizeof(EvalHashEntry));
 }
 

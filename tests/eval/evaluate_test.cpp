@@ -196,7 +196,7 @@ class LazyEval : public ::testing::Test {
     }
     bool eval_hash_empty() const {
         for (std::uint32_t i = 0; i <= eval_hash_mask; ++i)
-            if (processors[0].eval_hash[i].key != 0) return false;
+            if (main_thread_tables.eval_hash[i].key != 0) return false;
         return true;
     }
     Searcher* s_ = nullptr;
@@ -307,7 +307,7 @@ TEST(EvalHash, HitWithBlackToMoveReturnsTheStoredScoreNegated) {
     eval_test::fresh_tables();
     Searcher& s = setup("4k3/8/8/3q4/8/4N3/8/4K3 b - - 0 1");
     const std::uint64_t key = eval_hash_key(s.hash_key, BLACK);
-    EvalHashEntry& h = processors[0].eval_hash[key & eval_hash_mask];
+    EvalHashEntry& h = main_thread_tables.eval_hash[key & eval_hash_mask];
     h.key = key;
     h.score = 1234;
     h.lazy_score = 1000;
@@ -324,7 +324,7 @@ TEST(EvalHash, StoresWhitesViewOfAFullEvaluation) {
     Searcher& s = setup("4k3/8/8/3q4/8/4N3/8/4K3 b - - 0 1");
     const int score = evaluate(s, EvalMode::full);
     const std::uint64_t key = eval_hash_key(s.hash_key, BLACK);
-    const EvalHashEntry& h = processors[0].eval_hash[key & eval_hash_mask];
+    const EvalHashEntry& h = main_thread_tables.eval_hash[key & eval_hash_mask];
     EXPECT_EQ(h.key, key);
     EXPECT_EQ(h.score, -score);
     EXPECT_EQ(h.lazy_score, -s.current_entry->lazy_score);

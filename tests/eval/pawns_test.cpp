@@ -100,7 +100,7 @@ TEST(PawnHash, HitWithMovedKingRecomputesAndLeavesTheEntry) {
     eval_test::fresh_tables();
     Searcher& s = setup("6k1/5ppp/8/8/8/8/5PPP/6K1 w - - 0 1");
     const ScorePair first = eval_pawns(s, true, true, pawn_files_of(s));
-    PawnHashEntry& entry = processors[0].pawn_hash[pawn_hash_index(s.pawn_hash_key)];
+    PawnHashEntry& entry = main_thread_tables.pawn_hash[pawn_hash_index(s.pawn_hash_key)];
     PawnHashEntry saved;
     std::memcpy(&saved, &entry, sizeof entry);
     EXPECT_EQ(entry.info.king_square[WHITE], G1);
@@ -118,7 +118,7 @@ TEST(PawnHash, KingFieldsOfTheOtherSideAreComputedOnALaterHit) {
     eval_test::fresh_tables();
     Searcher& s = setup("6k1/5ppp/8/8/8/8/5PPP/6K1 w - - 0 1");
     (void)eval_pawns(s, false, true, pawn_files_of(s));  // White's king only
-    const PawnHashEntry& entry = processors[0].pawn_hash[pawn_hash_index(s.pawn_hash_key)];
+    const PawnHashEntry& entry = main_thread_tables.pawn_hash[pawn_hash_index(s.pawn_hash_key)];
     EXPECT_EQ(entry.info.king_done[BLACK], 1);
     EXPECT_EQ(entry.info.king_done[WHITE], 0);
 

@@ -28,8 +28,8 @@ class Slots : public ::testing::Test {
         for (int i = 1; i < MAX_SLOTS; ++i) {
             const bool used = i < in_use;
             EXPECT_EQ(processors[i].get_state(), used ? PARKED : STOPPED) << "slot " << i;
-            EXPECT_EQ(processors[i].eval_hash != nullptr, used) << "slot " << i;
-            EXPECT_EQ(processors[i].pawn_hash != nullptr, used) << "slot " << i;
+            EXPECT_EQ(processors[i].own_tables.eval_hash != nullptr, used) << "slot " << i;
+            EXPECT_EQ(processors[i].own_tables.pawn_hash != nullptr, used) << "slot " << i;
             EXPECT_EQ(processors[i].searcher, nullptr) << "slot " << i;
         }
         EXPECT_EQ(n_processors, in_use);
@@ -53,8 +53,10 @@ TEST_F(Slots, StartUpHasOnlyTheMainSlotWorkingOnTheRoot) {
     EXPECT_EQ(n_processors, 1);
     EXPECT_EQ(processors[0].get_state(), WORKING);
     EXPECT_EQ(processors[0].searcher, &root_searcher());
-    EXPECT_NE(processors[0].eval_hash, nullptr);
-    EXPECT_NE(processors[0].pawn_hash, nullptr);
+    EXPECT_EQ(processors[0].tables, &main_thread_tables);
+    EXPECT_EQ(root_searcher().tables, &main_thread_tables);
+    EXPECT_NE(main_thread_tables.eval_hash, nullptr);
+    EXPECT_NE(main_thread_tables.pawn_hash, nullptr);
     EXPECT_EQ(root_searcher().in_use, 1);
     EXPECT_EQ(free_pool_searchers(), POOL_SIZE - 1);
     expect_states(1);

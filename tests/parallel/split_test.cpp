@@ -61,6 +61,7 @@ class Split : public ::testing::Test {
     void TearDown() override {
         for (int i = 1; i < MAX_SLOTS; ++i) {
             processors[i].searcher = nullptr;
+            processors[i].tables = nullptr;
             processors[i].set_state(STOPPED);
         }
         for (int i = 1; i < POOL_SIZE; ++i) searcher_pool[i].in_use = 0;
@@ -80,7 +81,10 @@ class Split : public ::testing::Test {
     // Slots 1 to n - 1 idle, as the driver leaves them, but with no thread to notice a change.
     static void idle_slots(int n) {
         n_processors = n;
-        for (int i = 1; i < n; ++i) processors[i].set_state(IDLE);
+        for (int i = 1; i < n; ++i) {
+            processors[i].tables = &processors[i].own_tables;
+            processors[i].set_state(IDLE);
+        }
         idle_count.store(n - 1);
     }
 
@@ -178,6 +182,7 @@ TEST_F(Split, ThreeIdleSlotsGiveFourHelpersWithTheMastersNode) {
         EXPECT_EQ(processors[i].get_state(), WORKING);
         EXPECT_EQ(h.master, &r);
         EXPECT_EQ(h.processor_index, i);
+        EXPECT_EQ(h.tables, i == 0 ? &main_thread_tables : &processors[i].own_tables);
         EXPECT_EQ(h.ply, SPLIT_PLY);
         EXPECT_EQ(h.stop_ply, SPLIT_PLY);
         EXPECT_EQ(h.current_entry, &h.stack[SPLIT_PLY]);
@@ -266,6 +271,7 @@ TEST_F(Split, TheLastHelperCarriesTheMasterOnWithEveryonesCounters) {
     }
     EXPECT_EQ(processors[1].searcher, &r);
     EXPECT_EQ(r.processor_index, 1);
+    EXPECT_EQ(r.tables, &processors[1].own_tables);
     EXPECT_EQ(r.helper_count, 0);
     EXPECT_EQ(r.nodes, 406u);
     EXPECT_EQ(r.splits, 5);
@@ -280,6 +286,7 @@ TEST_F(Split, TheLastHelperCarriesTheMasterOnWithEveryonesCounters) {
     EXPECT_EQ(processors[0].searcher, &r);
     EXPECT_EQ(processors[0].get_state(), HANDED_BACK);
     EXPECT_EQ(r.processor_index, 0);
+    EXPECT_EQ(r.tables, &main_thread_tables);
     EXPECT_EQ(processors[1].searcher, nullptr);
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/fen.h"
-#include "parallel/pool.h"
+#include "control/game.h"
 #include "support/board_fixture.h"
 
 namespace {

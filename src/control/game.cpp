@@ -1,0 +1,3 @@
+#include "control/game.h"
+
+Searcher game_searcher;

@@ -1,0 +1,3 @@
+#include "core/thread_tables.h"
+
+ThreadTables main_thread_tables;
