@@ -147,3 +147,21 @@ int evaluate(Searcher& s, EvalMode mode) {
     store(s, h);
     return e.eval_score;
 }
+
+EvalParts evaluate_parts(Searcher& s) {
+    EvalState st = initial_state(s);
+    material_terms(s, st);
+    trapped_pieces(s, st);
+    const PawnFiles files = pawn_files_of(s);
+    pawn_stage(s, st, files);
+    eval_pieces(s, st, files);
+    const ScorePair& w = st.pair[WHITE];
+    const ScorePair& b = st.pair[BLACK];
+    return {w.mid - b.mid, w.end - b.end, st.phase, {st.scale[WHITE], st.scale[BLACK]}};
+}
+
+int blend_parts(const EvalParts& p) {
+    const int score = (p.phase * p.mid + (FULL_PHASE - p.phase) * p.end) / FULL_PHASE;
+    const int scale = score > 0 ? p.scale[WHITE] : p.scale[BLACK];
+    return inside_mate_threshold(score * scale / 8);
+}

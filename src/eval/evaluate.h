@@ -25,3 +25,19 @@ inline constexpr int MATE_THRESHOLD = 3000;
 // Also leaves eval_score, lazy_score and eval_flags in s.current_entry. Reads the parent
 // entry for the lazy estimate; at ply 0 there is none and no estimate is made.
 [[nodiscard]] int evaluate(Searcher& s, EvalMode mode);
+
+// The evaluation before blending, for fitting the weights: White's pair minus Black's with every
+// term, the phase and both sides' scales (eighths).
+struct EvalParts {
+    int mid;
+    int end;
+    int phase;
+    int scale[2];
+};
+
+// Every term, without lazy exits and without the eval hash (the pawn hash is used); the
+// current entry's eval fields are left undefined.
+[[nodiscard]] EvalParts evaluate_parts(Searcher& s);
+
+// The score from White's view that the parts blend to, as evaluate gives it for White to move.
+[[nodiscard]] int blend_parts(const EvalParts& p);

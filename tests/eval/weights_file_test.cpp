@@ -43,6 +43,20 @@ bool same_weights(const EvalWeights& a, const EvalWeights& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// The tuner's parts blend to the full evaluation, with the classic and with other weights.
+TEST(EvalParts, BlendToTheFullEvaluation) {
+    for (const EvalWeights& w : {CLASSIC_WEIGHTS, eval_test::scrambled_weights(5)}) {
+        eval_test::WeightsInForce in_force(w);
+        for (const char* fen : positions) {
+            eval_test::fresh_tables();
+            Searcher& s = eval_test::setup(fen);
+            const int full = evaluate(s, EvalMode::full);
+            eval_test::fresh_tables();
+            EXPECT_EQ(blend_parts(evaluate_parts(s)), s.player == WHITE ? full : -full) << fen;
+        }
+    }
+}
+
 // The names cover the record: every number of it exactly once, under names of its own.
 TEST(WeightTable, NamesEveryWeightOnce) {
     EvalWeights w{};

@@ -1,0 +1,125 @@
+// The tuner on small data sets made from known weights: the scale of the curve and planted
+// weights come back, and the data file is read as documented.
+#include "tuner.h"
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board/fen.h"
+#include "board/legal_moves.h"
+#include "data_set.h"
+#include "eval/classic_weights.h"
+#include "eval/eval_fixture.h"
+#include "eval/position_text.h"
+
+namespace {
+
+// Quiet positions of random games (no capture or promotion to play, not in check), so that
+// each is its own quiet leaf whatever the weights.
+std::vector<std::string> quiet_positions(int wanted, unsigned seed) {
+    static const std::unique_ptr<Searcher> game = std::make_unique<Searcher>();
+    Searcher& s = *game;
+    std::mt19937 rng(seed);
+    std::vector<std::string> fens;
+    while (static_cast<int>(fens.size()) < wanted) {
+        set_start_position(s);
+        for (int ply = 0; ply < 120; ++ply) {
+            const std::vector<Move> moves = test_oracle::legal_moves(s);
+            if (moves.empty()) break;
+            do_game_move(s, moves[rng() % moves.size()]);
+            bool quiet = !s.in_check();
+            for (Move m : test_oracle::legal_moves(s))
+                quiet = quiet && move_captured(m) == 0 && move_promote(m) == 0;
+            if (quiet && ply > 10 && rng() % 4 == 0) fens.push_back(eval_test::fen_of(s));
+        }
+    }
+    return fens;
+}
+
+// Each position labelled with the result the weights predict on the curve of scale k.
+std::vector<LabelledPosition> labelled(const std::vector<std::string>& fens, const EvalWeights& w,
+                                       double k) {
+    set_eval_weights(w);
+    std::vector<LabelledPosition> data;
+    for (std::size_t i = 0; i < fens.size(); ++i) {
+        eval_test::fresh_tables();
+        Searcher& s = eval_test::setup(fens[i]);
+        const int score = evaluate(s, EvalMode::full) * (s.player == WHITE ? 1 : -1);
+        const double r = 1.0 / (1.0 + std::pow(10.0, -k * score / 400.0));
+        data.push_back({fens[i], r, i % 10 == 0});
+    }
+    set_eval_weights(CLASSIC_WEIGHTS);
+    return data;
+}
+
+TuneOptions quiet_options() {
+    TuneOptions o;
+    o.threads = 2;
+    o.progress = nullptr;
+    return o;
+}
+
+TEST(Tuner, FitsTheScaleOfTheCurve) {
+    const std::vector<LabelledPosition> data =
+        labelled(quiet_positions(300, 1), CLASSIC_WEIGHTS, 1.3);
+    TuneOptions o = quiet_options();
+    o.passes = 0;
+    TuneResult r;
+    std::string why;
+    ASSERT_TRUE(tune(data, CLASSIC_WEIGHTS, o, r, why)) << why;
+    EXPECT_NEAR(r.k, 1.3, 0.02);
+    EXPECT_LT(r.start_loss, 1e-4);
+    EXPECT_EQ(r.positions, 300);
+    EXPECT_EQ(r.held_out, 30);
+}
+
+// A material weight (counted from the board) and a mobility weight (found by difference),
+// planted in the data and started from their classic values.
+TEST(Tuner, PlantedWeightsComeBack) {
+    EvalWeights planted = CLASSIC_WEIGHTS;
+    planted.knight_value = 400;
+    planted.rook_mobility.end = 7;
+    const std::vector<LabelledPosition> data = labelled(quiet_positions(600, 2), planted, 1.0);
+    TuneOptions o = quiet_options();
+    o.k = 1.0;
+    o.passes = 400;
+    o.learning_rate = 1.0;
+    o.only = {"knight_value", "rook_mobility_end"};
+    TuneResult r;
+    std::string why;
+    ASSERT_TRUE(tune(data, CLASSIC_WEIGHTS, o, r, why)) << why;
+    EXPECT_NEAR(r.weights.knight_value, 400, 6);
+    EXPECT_NEAR(r.weights.rook_mobility.end, 7, 1);
+    EXPECT_EQ(r.weights.bishop_value, CLASSIC_WEIGHTS.bishop_value);
+    EXPECT_LT(r.end_loss, r.start_loss);
+    EXPECT_LT(r.end_held_loss, r.start_held_loss);
+}
+
+TEST(DataSet, ReadsResultsGamesAndSkipsBadLines) {
+    const DataSet d = parse_data_set(
+        "# comment\n"
+        "8/8/8/8/8/8/8/K1k5 w - - 0 1;1-0;game 1\n"
+        "\n"
+        "8/8/8/8/8/8/8/K1k5 b - - 0 1; 0.5 ;game 1\n"
+        "8/8/8/8/8/8/8/K1k5 w - - 0 1;0-1\n"
+        "8/8/8/8/8/8/8/K1k5 w - - 0 1;0.25\n"
+        "8/8/8/8/8/8/8/K1k5 w - - 0 1;2\n"
+        "no result here\n");
+    ASSERT_EQ(d.positions.size(), 4u);
+    EXPECT_EQ(d.positions[0].result, 1.0);
+    EXPECT_EQ(d.positions[1].result, 0.5);
+    EXPECT_EQ(d.positions[2].result, 0.0);
+    EXPECT_EQ(d.positions[3].result, 0.25);
+    EXPECT_EQ(d.positions[0].held_out, d.positions[1].held_out);
+    EXPECT_EQ(d.positions[0].fen, "8/8/8/8/8/8/8/K1k5 w - - 0 1");
+    EXPECT_EQ(d.bad_lines, 2);
+    EXPECT_EQ(d.first_bad, 7);
+    int held = 0;
+    for (int g = 0; g < 1000; ++g) held += held_out_game("game " + std::to_string(g));
+    EXPECT_NEAR(held, 100, 30);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// tavorin_tune: fits the evaluation's weights to positions labelled with game results and
+// writes a weights file.
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "board/tables.h"
+#include "core/whole_number.h"
+#include "data_set.h"
+#include "eval/classic_weights.h"
+#include "eval/pst.h"
+#include "eval/weights_file.h"
+#include "tuner.h"
+
+namespace {
+
+constexpr const char* USAGE =
+    "usage: tavorin_tune DATA OUT [--threads N] [--passes N] [--rate R] [--k K]\n"
+    "                    [--start WEIGHTS] [--fix NAME,...] [--only NAME,...]\n"
+    "DATA: lines FEN;RESULT[;GAME], RESULT White's score (1, 0.5, 0 or 1-0, 1/2-1/2, 0-1).\n"
+    "OUT: the weights file written. --start: weights to start from (default classic);\n"
+    "--fix: weights kept as they are; --only: the only weights fitted; --k: no fit of K.\n";
+
+std::vector<std::string> names_of(const char* list) {
+    std::vector<std::string> names;
+    std::stringstream in(list);
+    for (std::string n; std::getline(in, n, ',');)
+        if (!n.empty()) names.push_back(n);
+    return names;
+}
+
+bool read_option(int argc, char** argv, int& i, TuneOptions& o, EvalWeights& start) {
+    const std::string flag = argv[i];
+    if (i + 1 >= argc) return false;
+    const char* v = argv[++i];
+    if (flag == "--threads") return read_whole_number(v, 1, 8, o.threads) == NumberRead::ok;
+    if (flag == "--passes") return read_whole_number(v, 0, 1000000, o.passes) == NumberRead::ok;
+    if (flag == "--rate") return read_decimal(v, 1e-6, 1000, o.learning_rate) == NumberRead::ok;
+    if (flag == "--k") return read_decimal(v, 1e-6, 100, o.k) == NumberRead::ok;
+    if (flag == "--fix" || flag == "--only") {
+        for (const std::string& n : names_of(v)) {
+            if (!known_weight_name(n)) {
+                std::fprintf(stderr, "tavorin_tune: no weight named %s\n", n.c_str());
+                return false;
+            }
+            (flag == "--fix" ? o.fixed : o.only).push_back(n);
+        }
+        return true;
+    }
+    if (flag == "--start") {
+        WeightsFileError err;
+        if (read_weights_file(v, start, err)) return true;
+        std::fprintf(stderr, "tavorin_tune: %s line %d: %s\n", v, err.line, err.what.c_str());
+        return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    init_board_tables();
+    init_pst();
+    TuneOptions o;
+    o.threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    EvalWeights start = CLASSIC_WEIGHTS;
+    for (int i = 3; i < argc; ++i) {
+        if (!read_option(argc, argv, i, o, start)) {
+            std::fprintf(stderr, "tavorin_tune: bad option %s\n%s", argv[i], USAGE);
+            return 2;
+        }
+    }
+    DataSet data;
+    if (!read_data_set(argv[1], data)) {
+        std::fprintf(stderr, "tavorin_tune: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    if (data.bad_lines > 0)
+        std::fprintf(stderr, "tavorin_tune: %d lines of %s skipped, the first line %d\n",
+                     data.bad_lines, argv[1], data.first_bad);
+    TuneResult r;
+    std::string why;
+    if (!tune(data.positions, start, o, r, why)) {
+        std::fprintf(stderr, "tavorin_tune: %s\n", why.c_str());
+        return 1;
+    }
+    std::printf(
+        "K %.4f; loss with the start weights %.6f, held out %.6f; fitted %.6f, held out "
+        "%.6f\n",
+        r.k, r.start_loss, r.start_held_loss, r.end_loss, r.end_held_loss);
+    if (!write_weights_file(argv[2], r.weights)) {
+        std::fprintf(stderr, "tavorin_tune: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
