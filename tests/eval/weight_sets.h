@@ -2,6 +2,8 @@
 // the set put in force for the length of a scope.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <random>
 #include <string>
@@ -32,13 +34,24 @@ inline EvalWeights scrambled_weights(unsigned seed, int spread = 20) {
     return w;
 }
 
+// A directory of this test program's own (tests run as parallel processes), removed at exit.
+struct ScratchDir {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tavorin_weights_" + std::to_string(::getpid()));
+    ScratchDir() { std::filesystem::create_directories(path); }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 // The weights files the tests load: the scrambled set as a file, and the files of the
 // repository's weights directory.
 inline std::vector<std::string> weights_files() {
-    const std::filesystem::path scratch =
-        std::filesystem::temp_directory_path() / "tavorin_scrambled.weights";
-    if (!write_weights_file(scratch.c_str(), scrambled_weights(2027))) return {};
-    std::vector<std::string> files = {scratch.string()};
+    static const ScratchDir scratch;
+    const std::filesystem::path file = scratch.path / "scrambled.weights";
+    if (!write_weights_file(file.c_str(), scrambled_weights(2027))) return {};
+    std::vector<std::string> files = {file.string()};
     const std::filesystem::path shipped = std::filesystem::path(TAVORIN_SOURCE_DIR) / "weights";
     if (std::filesystem::is_directory(shipped))
         for (const auto& f : std::filesystem::directory_iterator(shipped))

@@ -2,6 +2,8 @@
 // back evaluating alike, and bad files refused with their line while the weights stay.
 #include "eval/weights_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -165,7 +167,8 @@ TEST(WeightsFile, BadFilesAreRefusedWithTheirLine) {
 }
 
 TEST(WeightsFile, UnreadableAndSpecialFilesAreRefused) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tavorin_weights";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("tavorin_weights_files_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     struct Case {
         std::string path;
