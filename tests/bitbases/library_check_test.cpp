@@ -137,29 +137,6 @@ TEST(DamagedLibrary, FifoInItsPlaceIsRefusedAtOnce) {
     EXPECT_EQ(lines.back(), "feature done=1");
 }
 
-// A FIFO where a table should be: the library skips it (its positions answer 99999) and
-// serves the other tables; start-up does not wait on it.
-TEST(DamagedTables, FifoInPlaceOfATableAnswersNothing) {
-    EngineDir dir;
-    fill_egbb(dir, bytes_of(REAL_LIBRARY));
-    const std::filesystem::path krk = dir.path() / "egbb" / "krk.tvb";
-    std::filesystem::remove(krk);
-    ASSERT_EQ(::mkfifo(krk.c_str(), 0644), 0);
-    dir.write("tavorin.ini", "egbb_load_type 1\n");
-    const auto r = dir.run(
-        "setboard 8/8/8/3k4/R7/8/8/4K3 w - - 0 1\nscore\n"
-        "setboard 8/8/8/3k4/Q7/8/8/4K3 w - - 0 1\nscore\nquit\n");
-    EXPECT_EQ(r.status, 0);
-    const auto lines = r.lines();
-    ASSERT_EQ(lines.size(), 6u) << r.out;
-    EXPECT_EQ(lines[1], "Error (./egbb/krk.tvb " + NOT_REGULAR + "): playing without this table");
-    EXPECT_EQ(lines[2], "loading_time = 0s");
-    EXPECT_EQ(lines[3], "bitbase_score = 99999");  // KRK: the FIFO
-    ASSERT_EQ(lines[4].rfind("bitbase_score = ", 0), 0u);
-    EXPECT_GT(std::stoi(lines[4].substr(16)), 1000);  // KQK: a win, from its table
-    EXPECT_EQ(lines[5], "Bye Bye");
-}
-
 // The KRK table as the library makes it: a 40-byte header (magic, format 2, block size,
 // positions, 10 blocks, name), 11 offsets, then the blocks.
 std::string krk() {
@@ -201,7 +178,8 @@ std::function<std::string()> said(const char* why) {
 class DamagedTable : public ::testing::TestWithParam<UnusableTable> {};
 
 // Each unusable table file is named in one line with its fault; the library goes on without
-// that table (its positions answer 99999) and serves the others.
+// that table (its positions answer 99999) and serves the others. Start-up does not wait on a
+// FIFO in place of a table.
 TEST_P(DamagedTable, IsNamedAndLeftOut) {
     const UnusableTable& c = GetParam();
     EngineDir dir;
@@ -218,14 +196,18 @@ TEST_P(DamagedTable, IsNamedAndLeftOut) {
     ASSERT_EQ(lines.size(), 6u) << r.out;
     EXPECT_EQ(lines[1], "Error (./egbb/krk.tvb " + c.why() + "): playing without this table");
     EXPECT_EQ(lines[2], "loading_time = 0s");
-    EXPECT_EQ(lines[3], "bitbase_score = 99999");
-    EXPECT_GT(std::stoi(lines[4].substr(16)), 1000);
+    EXPECT_EQ(lines[3], "bitbase_score = 99999");  // KRK: the damaged file
+    ASSERT_EQ(lines[4].rfind("bitbase_score = ", 0), 0u);
+    EXPECT_GT(std::stoi(lines[4].substr(16)), 1000);  // KQK: a win, from its table
     EXPECT_EQ(lines[5], "Bye Bye");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedTable,
     ::testing::Values(
+        UnusableTable{
+            "Fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+            said("is not a regular file")},
         UnusableTable{"Directory",
                       [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
                       said("is not a regular file")},
