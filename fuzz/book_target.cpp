@@ -13,6 +13,9 @@
 namespace {
 
 constexpr const char* WEIGHTS[] = {"1", "0.5", "0", "2", "-1", "nan", "1e300", "inf"};
+// The last three are no weight merge takes: it refuses them with an error line and writes
+// nothing.
+constexpr int TAKEN_WEIGHTS = 5;
 
 }  // namespace
 
@@ -31,8 +34,9 @@ void fuzz_book(const std::uint8_t* data, std::size_t size) {
     fuzz::probe_book(second.path());
 
     const std::string out = fuzz::scratch_dir() + "/merged.book";
-    (void)fuzz::run_words({"merge", first.path(), second.path(), out, WEIGHTS[(mode >> 1) & 7],
-                           WEIGHTS[(mode >> 4) & 7]});
+    const int w1 = (mode >> 1) & 7, w2 = (mode >> 4) & 7;
+    (void)fuzz::run_words({"merge", first.path(), second.path(), out, WEIGHTS[w1], WEIGHTS[w2]});
+    if (w1 >= TAKEN_WEIGHTS || w2 >= TAKEN_WEIGHTS) return;
     const bool sources_sorted = fuzz::read_layout(data, split, false).sorted &&
                                 fuzz::read_layout(data + split, size - split, false).sorted;
     const fuzz::BookLayout merged = fuzz::read_book_file(out, true);

@@ -319,8 +319,9 @@ namespace {
 bool read_fields(const Fields& f, Searcher& scratch, std::int64_t& full_move, SetupNotes& notes) {
     if (f.count < 2) return refuse(notes, "no side to move");
     const std::string_view side = f.field[1];
-    if (side.size() != 1 || std::strchr("wWbB", side[0]) == nullptr)
-        return refuse(notes, "side to move %.*s is not w or b", shown(side), side.data());
+    const bool known =
+        side.size() == 1 && (side[0] == 'w' || side[0] == 'W' || side[0] == 'b' || side[0] == 'B');
+    if (!known) return refuse(notes, "side to move %.*s is not w or b", shown(side), side.data());
     scratch.player = side[0] == 'w' || side[0] == 'W' ? WHITE : BLACK;
     scratch.opponent = 1 - scratch.player;
     if (f.count < 3)

@@ -1,6 +1,7 @@
 #include "board/fen.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/attacks.h"
@@ -99,7 +100,8 @@ TEST(Fen, SideToMoveIsNotInTheKey) {
 }
 
 TEST(Fen, RefusedPositionsLeaveThePreviousOne) {
-    const char* refused[] = {
+    using namespace std::string_view_literals;
+    const std::string_view refused[] = {
         "8/8/8/8/8/8/8/4K3 w - - 0 1",                     // no black king
         "4k3/8/8/8/8/8/8/3KK3 w - - 0 1",                  // two white kings
         "P3k3/8/8/8/8/8/8/4K3 w - - 0 1",                  // pawn on the last rank
@@ -107,32 +109,25 @@ TEST(Fen, RefusedPositionsLeaveThePreviousOne) {
         "4k2R/8/8/8/8/8/8/4K3 w - - 0 1",                  // the side not to move is in check
         "4k3/PPPPPPPP/8/8/8/8/PPPPPPPP/4K3 w - - 0 1",     // sixteen pawns
         "4k3/8/8/8/8/NNNNNNNN/NNNNNNNN/NNNNK3 w - - 0 1",  // more than 16 men
-        "",
-        "garbage",
+        "", "garbage",
         // Placements of other than eight ranks of eight squares, or with a stray character.
-        "4k3/9/8/8/8/8/8/4K3 w - - 0 1",
-        "4k3/8/8/8/8/8/8/4K4 w - - 0 1",
-        "4k3/8/8/8/8/8/8/4K2 w - - 0 1",
-        "4k3/8/8/8/8/8/P/4K3 w - - 0 1",
-        "4k3/8/8/8/8/8/8/4K3/8 w - - 0 1",
-        "4k3/8/8/8/8/8/4K3 w - - 0 1",
-        "4k3/8/8/8/8/8/8/4K3/ w - - 0 1",
-        "4k3/8/8/8//8/8/8/4K3 w - - 0 1",
+        "4k3/9/8/8/8/8/8/4K3 w - - 0 1", "4k3/8/8/8/8/8/8/4K4 w - - 0 1",
+        "4k3/8/8/8/8/8/8/4K2 w - - 0 1", "4k3/8/8/8/8/8/P/4K3 w - - 0 1",
+        "4k3/8/8/8/8/8/8/4K3/8 w - - 0 1", "4k3/8/8/8/8/8/4K3 w - - 0 1",
+        "4k3/8/8/8/8/8/8/4K3/ w - - 0 1", "4k3/8/8/8//8/8/8/4K3 w - - 0 1",
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPPP/RNBQKBNR w KQkq - 0 1",
-        "4k3/8/8/8/8/8/8/4K2x w - - 0 1",
-        "4k3/8/8/8/8/8/8/4K03 w - - 0 1",
+        "4k3/8/8/8/8/8/8/4K2x w - - 0 1", "4k3/8/8/8/8/8/8/4K03 w - - 0 1",
         // No side to move, or none that exists.
-        "4k3/8/8/8/8/8/8/4K3",
-        "4k3/8/8/8/8/8/8/4K3 x - - 0 1",
-        "4k3/8/8/8/8/8/8/4K3 white - - 0 1",
+        "4k3/8/8/8/8/8/8/4K3", "4k3/8/8/8/8/8/8/4K3 x - - 0 1", "4k3/8/8/8/8/8/8/4K3 white - - 0 1",
         "4k3/8/8/8/8/8/8/4K3 - - 0 1",
+        "4k3/8/8/8/8/8/8/4K3 \0 - - 0 1"sv,  // a NUL is no side either
     };
     Searcher& s = board();
     // Black to move before, so that a side inherited from it would show.
     ASSERT_EQ(set_position(s, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"),
               SetupResult::ok);
     const std::uint64_t key = s.hash_key;
-    for (const char* fen : refused) {
+    for (const std::string_view fen : refused) {
         SetupNotes notes;
         EXPECT_EQ(set_position(s, fen, notes), SetupResult::illegal) << fen;
         EXPECT_NE(notes.refusal[0], '\0') << fen;
