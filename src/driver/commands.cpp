@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "control/game.h"
+#include "control/search_control.h"
 #include "core/output.h"
 #include "driver/analysis_exclusions.h"
 #include "driver/command_context.h"
@@ -18,10 +20,16 @@
 
 namespace {
 
+// Whether a command may run from a line read while a search runs. Those refused change what
+// the search threads read (table sizes, threads, weights) or search or replay positions of
+// their own on the Searchers the search holds.
+enum class InSearch : bool { runs, refused };
+
 struct CommandRow {
     const char* name;
     int args;  // words that must follow; a handler may take more when they are there
     CommandHandler handler;
+    InSearch in_search = InSearch::runs;
 };
 
 // Tested in this order; the first equal name wins.
@@ -62,18 +70,18 @@ constexpr CommandRow command_table[] = {
     {"black", 0, handle_black},
     {"go", 0, handle_go},
     {"analyze", 0, handle_analyze},
-    {"ht", 1, handle_ht},
-    {"pht", 1, handle_pht},
-    {"eht", 1, handle_eht},
+    {"ht", 1, handle_ht, InSearch::refused},
+    {"pht", 1, handle_pht, InSearch::refused},
+    {"eht", 1, handle_eht, InSearch::refused},
     {"resign", 1, handle_resign},
     {"time_reserve", 1, handle_time_reserve},
-    {"mt", 1, handle_mt},
-    {"cores", 1, handle_mt},
+    {"mt", 1, handle_mt, InSearch::refused},
+    {"cores", 1, handle_mt, InSearch::refused},
     {"egbb_path", 1, handle_egbb_path},
     {"egbb_cache_size", 1, handle_egbb_cache_size},
     {"egbb_load_type", 1, handle_egbb_load_type},
     {"book", 0, handle_book},
-    {"build", 5, handle_build},
+    {"build", 5, handle_build, InSearch::refused},
     {"merge", 5, handle_merge},
     {"log", 1, handle_log},
     {"help", 0, handle_help},
@@ -90,8 +98,8 @@ constexpr CommandRow command_table[] = {
     {"perft", 1, handle_perft},
     {"score", 0, handle_score},
     {"runeval", 1, handle_runeval},
-    {"runsearch", 1, handle_runsearch},
-    {"weights", 0, handle_weights},
+    {"runsearch", 1, handle_runsearch, InSearch::refused},
+    {"weights", 0, handle_weights, InSearch::refused},
 };
 
 const CommandRow* find_command(const char* word) {
@@ -106,6 +114,18 @@ bool has_words(const CommandContext& c, int n) {
     return true;
 }
 
+// A command refused while a search runs takes the rest of its line with it (lines read during
+// a search come one at a time), and the answer names it with the words it was given.
+Flow refuse_while_searching(CommandContext& c, const CommandRow& row) {
+    std::string text = row.name;
+    while (c.has_word()) {
+        text += ' ';
+        text += c.take();
+    }
+    print_out("Error (not while searching): %s\n", text.c_str());
+    return Flow::next;
+}
+
 Flow run_command(CommandContext& c, const CommandRow& row) {
     // The list ended where an argument was expected: nothing is changed.
     if (!has_words(c, row.args)) {
@@ -113,7 +133,8 @@ Flow run_command(CommandContext& c, const CommandRow& row) {
         while (c.has_word()) c.take();
         return Flow::next;
     }
-    const Flow f = row.handler(c);
+    const bool refused = row.in_search == InSearch::refused && search_control.search_nesting > 0;
+    const Flow f = refused ? refuse_while_searching(c, row) : row.handler(c);
     if (f != Flow::next) return f;
     return analysis_rule(c);
 }

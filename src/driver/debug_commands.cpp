@@ -73,11 +73,6 @@ Flow handle_build(CommandContext& c) {
     const int colour = std::strcmp(colour_word, "white") == 0   ? BUILD_WHITE
                        : std::strcmp(colour_word, "black") == 0 ? BUILD_BLACK
                                                                 : BUILD_BOTH;
-    // The build replays its games on the game position, which a running search must keep.
-    if (search_control.search_nesting > 0) {
-        print_out("Error (not while searching): build\n");
-        return Flow::next;
-    }
     (void)build_book(game_searcher, pgn, book, size, half_plies, colour);
     // The game starts afresh from the start position.
     set_start_position(game_searcher);

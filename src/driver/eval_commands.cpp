@@ -25,11 +25,6 @@ namespace {
 constexpr std::int64_t MB = 1 << 20;
 
 bool table_size_ok(const char* name, int megabytes) {
-    // Lines read while a search runs come here too; the search threads use the tables.
-    if (search_control.search_nesting > 0) {
-        print_out("Error (not while searching): %s %d\n", name, megabytes);
-        return false;
-    }
     if (megabytes >= 0 && megabytes <= MAX_SLOT_TABLE_MB) return true;
     print_out("Error (out of range): %s %d\n", name, megabytes);
     return false;

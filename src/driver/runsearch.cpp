@@ -40,11 +40,6 @@ bool search_epd_position(char (&line)[LINE_SIZE], int line_number, int& counter)
 }  // namespace
 
 Flow command_runsearch(CommandContext& c, const char* path) {
-    // Lines read during a search come here too; the search is using the root Searcher.
-    if (search_control.search_nesting > 0) {
-        print_out("Error (not while searching): runsearch %s\n", path);
-        return Flow::next;
-    }
     std::FILE* f = open_regular_file(path);
     if (f == nullptr) {
         print_out("epd file not found!\n");

@@ -72,11 +72,6 @@ void change_bitbase_path(const char* path, const char* option) {
 Flow handle_ht(CommandContext& c) {
     std::int32_t mb = 0;
     if (!c.take_number("ht", 0, MAX_TT_MB, mb)) return Flow::next;
-    // The search threads read the tables; a resize waits until the search is over.
-    if (search_control.search_nesting > 0) {
-        print_out("Error (not while searching): ht %d\n", mb);
-        return Flow::next;
-    }
     const std::int32_t bytes_per_table = static_cast<std::int32_t>(mb * MB / 2);
     const auto buckets =
         static_cast<std::int32_t>(round_up_pow2(static_cast<std::uint32_t>(bytes_per_table)) / 64);
@@ -118,11 +113,6 @@ Flow handle_mt(CommandContext& c) {
     // answer says how many run.
     std::int32_t n = 0;
     if (!c.take_number(c.words[c.next - 1], INT32_MIN, INT32_MAX, n)) return Flow::next;
-    // Lines read while a search runs come here too; the threads are busy with it then.
-    if (search_control.search_nesting > 0) {
-        print_out("Error (not while searching): mt %d\n", n);
-        return Flow::next;
-    }
     set_thread_count(n);
     print_out("processors [%d]\n", n_processors);
     return Flow::next;

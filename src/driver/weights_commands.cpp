@@ -55,11 +55,6 @@ const char* weights_in_force() {
 }
 
 void change_weights(const char* name) {
-    // The search threads read the weights; a change waits until the search is over.
-    if (search_control.search_nesting > 0) {
-        print_out("Error (not while searching): weights %s\n", name);
-        return;
-    }
     if (std::strcmp(name, "classic") == 0) {
         put_in_force(CLASSIC_WEIGHTS, "classic");
         return;

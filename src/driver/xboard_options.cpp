@@ -119,7 +119,7 @@ void set_eval_hash(const std::string& v) {
 }
 // An emptied field means the built-in weights.
 void set_weights(const std::string& v) {
-    change_weights(v.empty() ? "classic" : v.c_str());
+    run_command_with("weights", v.empty() ? "classic" : v.c_str());
 }
 void set_multi_pv(const std::string& v) {
     run_command_with("multipv", v.c_str());

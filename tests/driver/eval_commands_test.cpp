@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "control/search_control.h"
 #include "eval/eval_fixture.h"
 #include "support/engine_run.h"
 
@@ -48,15 +47,6 @@ TEST_F(TableSizeCommands, PawnHashSizesNeedNotBePowersOfTwo) {
     EXPECT_EQ(pawn_hash_mask, 43689u);
     EXPECT_EQ(captured(command_pht, 0), "pht 0 X 24 = 0MB\n");
     EXPECT_EQ(pawn_hash_mask, 43689u);
-}
-
-TEST_F(TableSizeCommands, RefusedWhileASearchRuns) {
-    search_control.search_nesting = 1;
-    EXPECT_EQ(captured(command_eht, 1), "Error (not while searching): eht 1\n");
-    EXPECT_EQ(captured(command_pht, 1), "Error (not while searching): pht 1\n");
-    search_control.search_nesting = 0;
-    EXPECT_EQ(eval_hash_mask, 255u);
-    EXPECT_EQ(pawn_hash_mask, 255u);
 }
 
 TEST_F(TableSizeCommands, PawnKeysReachEveryEntryOfAnOddSizedTable) {

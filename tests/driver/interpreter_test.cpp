@@ -260,6 +260,35 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"level 40 5 .", "Error (not a number): level ."}));
 
 // A refused argument is still the command's: the words after it are not run.
+// What the search threads read, or the Searchers a search holds, is not changed from a line read
+// while a search runs: the command and the rest of its line are refused, and nothing changes.
+TEST_F(Interpreter, CommandsThatWaitForTheSearchAreRefusedDuringOne) {
+    const std::uint32_t eval_entries = eval_hash_mask + 1, pawn_entries = pawn_hash_mask + 1;
+    const int threads = n_processors;
+    const std::uint64_t key = game_searcher.hash_key;
+    search_control.search_nesting = 1;
+    const char* lines[] = {"ht 16",       "pht 1",
+                           "eht 1",       "mt 3",
+                           "cores 3",     "build a.pgn b.dat 10 20 both",
+                           "runsearch x", "weights classic",
+                           "memory 64",   "option Evaluation hash (MB)=2"};
+    for (const char* line : lines) {
+        const std::string shown = std::strncmp(line, "memory", 6) == 0   ? "ht 64"
+                                  : std::strncmp(line, "option", 6) == 0 ? "eht 2"
+                                                                         : line;
+        EXPECT_EQ(run(line), "Error (not while searching): " + shown + "\n") << line;
+    }
+    EXPECT_EQ(run("mt 3 sd 4"), "Error (not while searching): mt 3 sd 4\n");
+    // Others run as ever.
+    EXPECT_EQ(run("sd 4"), "");
+    EXPECT_EQ(chess_clock.max_depth, 4);
+    search_control.search_nesting = 0;
+    EXPECT_EQ(eval_hash_mask + 1, eval_entries);
+    EXPECT_EQ(pawn_hash_mask + 1, pawn_entries);
+    EXPECT_EQ(n_processors, threads);
+    EXPECT_EQ(game_searcher.hash_key, key);
+}
+
 TEST_F(Interpreter, ARefusedLevelTakesAllItsWords) {
     EXPECT_EQ(run("level abc quit name"), "Error (not a number): level abc\n");
 }
