@@ -95,6 +95,7 @@ constexpr CommandRow command_table[] = {
     {"skill_seed", 1, handle_skill_seed},
     {"limit_strength", 1, handle_limit_strength},
     {"elo", 1, handle_elo},
+    {"rules", 1, handle_rules},
     {"perft", 1, handle_perft},
     {"score", 0, handle_score},
     {"runeval", 1, handle_runeval},

@@ -61,6 +61,8 @@ const char* const help_text[] = {
     "remove -- The user asks to back up a full move.",
     "resign <RESIGN_VALUE> -- Sets resign value.",
     "result -- Sets the game result.",
+    "rules <classic/modern> -- The search's selectivity rules: classic (the default) or modern; "
+    "a change during a search counts from the next one.",
     "runeval -- runeval <epdfile> runs the evaluation function on EPD file <epdfile>.",
     "runsearch -- runsearch <epdfile> runs the engine search on EPD file <epdfile>.",
     "score -- score runs the evaluation function on the current position.",

@@ -18,6 +18,7 @@
 #include "driver/eval_commands.h"
 #include "parallel/processor.h"
 #include "search/search_hooks.h"
+#include "search/search_rules.h"
 #include "search/transposition.h"
 
 TableSizes table_sizes;
@@ -183,5 +184,18 @@ Flow handle_multipv(CommandContext& c) {
     if (!c.take_number("multipv", 1, MAX_MULTI_PV, search_control.multi_pv)) return Flow::next;
     if (search_control.multi_pv == before) return Flow::next;
     // The search reads the number of lines once: an analysis starts again to show them.
+    return restart_analysis(c);
+}
+
+Flow handle_rules(CommandContext& c) {
+    const SearchRules before = rules_setting;
+    const char* w = c.take();
+    if (!parse_rules(w, rules_setting)) {
+        print_out("Error (rules takes classic or modern): rules %s\n", w);
+        return Flow::next;
+    }
+    if (rules_setting == before) return Flow::next;
+    // The running search keeps its rules, and a game's next search has the new ones; an
+    // analysis starts again with them.
     return restart_analysis(c);
 }

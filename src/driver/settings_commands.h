@@ -48,3 +48,5 @@ Flow handle_book(CommandContext& c);
 Flow handle_log(CommandContext& c);
 Flow handle_pvstyle(CommandContext& c);
 Flow handle_multipv(CommandContext& c);
+// "rules classic|modern": the selectivity rules from the next search on.
+Flow handle_rules(CommandContext& c);

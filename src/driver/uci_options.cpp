@@ -16,6 +16,7 @@
 #include "driver/settings_commands.h"
 #include "driver/weights_commands.h"
 #include "parallel/processor.h"
+#include "search/search_rules.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr std::int64_t MB = 1 << 20;
 // Whether the front end will send "go ponder"; the engine itself never ponders unasked in UCI.
 bool uci_ponder = false;
 
-enum class Kind { spin, check, string };
+enum class Kind { spin, check, string, combo };
 
 struct UciOption {
     const char* name;
@@ -73,6 +74,9 @@ void load_type_default(char (&t)[300]) {
 void weights_default(char (&t)[300]) {
     std::snprintf(t, sizeof t, "%s", weights_in_force());
 }
+void rules_default(char (&t)[300]) {
+    std::snprintf(t, sizeof t, "%s", rules_name(rules_setting));
+}
 
 void set_hash(const std::string& v) {
     std::int64_t megabytes = 0;
@@ -104,6 +108,9 @@ void set_limit_strength(const std::string& v) {
 void set_elo(const std::string& v) {
     run_command("elo", v);
 }
+void set_rules(const std::string& v) {
+    run_command("rules", v);
+}
 
 // "<empty>" (an emptied field) means the built-in weights.
 void set_weights(const std::string& v) {
@@ -126,6 +133,8 @@ constexpr UciOption OPTIONS[] = {
     {"UCI_LimitStrength", Kind::check, 0, 0, limit_strength_default, set_limit_strength},
     {"UCI_Elo", Kind::spin, MIN_SKILL_ELO, MAX_SKILL_ELO, elo_default, set_elo},
     {"Weights", Kind::string, 0, 0, weights_default, set_weights},
+    // The only combo: its choices are the rules' names.
+    {"Rules", Kind::combo, 0, 0, rules_default, set_rules},
 };
 
 const UciOption* find_option(const std::string& name) {
@@ -152,6 +161,10 @@ bool valid_value(const UciOption& o, const std::string& v) {
             return v == "true" || v == "false";
         case Kind::string:
             return true;
+        case Kind::combo: {
+            SearchRules r;
+            return parse_rules(v.c_str(), r);
+        }
     }
     return false;
 }
@@ -172,6 +185,10 @@ void print_uci_options() {
                 break;
             case Kind::string:
                 print_out("option name %s type string default %s\n", o.name, value);
+                break;
+            case Kind::combo:
+                print_out("option name %s type combo default %s var %s var %s\n", o.name, value,
+                          RULES_NAMES[0], RULES_NAMES[1]);
                 break;
         }
     }
@@ -198,6 +215,9 @@ void set_uci_option(char** words) {
         if (o->kind == Kind::spin)
             print_out("info string Error (%s takes a whole number from %d to %d): %s\n", o->name,
                       o->min, o->max, value.c_str());
+        else if (o->kind == Kind::combo)
+            print_out("info string Error (%s takes %s or %s): %s\n", o->name, RULES_NAMES[0],
+                      RULES_NAMES[1], value.c_str());
         else
             print_out("info string Error (%s takes %s): %s\n", o->name,
                       o->kind == Kind::check ? "true or false" : "a value", value.c_str());

@@ -18,6 +18,7 @@
 #include "driver/weights_commands.h"
 #include "eval/eval_hash.h"
 #include "eval/pawn_hash.h"
+#include "search/search_rules.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ enum class Kind { check, spin, combo, path, file };
 
 using ValueText = char[300];
 
+// A combo's two choices, as the dialog shows them.
+using ComboNames = const char* const[2];
+
 struct XboardOption {
     const char* name;
     Kind kind;
@@ -35,10 +39,18 @@ struct XboardOption {
     void (*current)(ValueText& text);
     // Called with a value already checked against kind and limits.
     void (*apply)(const std::string& value);
+    const ComboNames* choices = nullptr;  // a combo's
 };
 
 // The thinking styles of "pvstyle", by the names the dialog shows.
-constexpr const char* STYLE_NAMES[] = {"thinking lines", "statistics only"};
+constexpr ComboNames STYLE_NAMES = {"thinking lines", "statistics only"};
+constexpr ComboNames RULES_CHOICES = {RULES_NAMES[0], RULES_NAMES[1]};
+
+// The combo's choices with the one in force marked.
+void combo_now(ValueText& t, const ComboNames& names, int chosen) {
+    std::snprintf(t, sizeof t, "%s%s /// %s%s", chosen == 0 ? "*" : "", names[0],
+                  chosen == 1 ? "*" : "", names[1]);
+}
 
 int table_mb(std::int64_t entries, int entry_bytes) {
     return static_cast<int>((entries * entry_bytes + MB / 2) / MB);
@@ -53,9 +65,10 @@ void resign_now(ValueText& t) {
 }
 void style_now(ValueText& t) {
     // Every pvstyle but 1 prints the thinking lines.
-    const int chosen = search_control.pv_style == 1 ? 1 : 0;
-    std::snprintf(t, sizeof t, "%s%s /// %s%s", chosen == 0 ? "*" : "", STYLE_NAMES[0],
-                  chosen == 1 ? "*" : "", STYLE_NAMES[1]);
+    combo_now(t, STYLE_NAMES, search_control.pv_style == 1 ? 1 : 0);
+}
+void rules_now(ValueText& t) {
+    combo_now(t, RULES_CHOICES, static_cast<int>(rules_setting));
 }
 void path_now(ValueText& t) {
     std::snprintf(t, sizeof t, "%s", egbb_path);
@@ -102,6 +115,9 @@ void set_resign(const std::string& v) {
 void set_style(const std::string& v) {
     run_command_with("pvstyle", v == STYLE_NAMES[1] ? "1" : "0");
 }
+void set_rules(const std::string& v) {
+    run_command_with("rules", v.c_str());
+}
 void set_path(const std::string& v) {
     change_bitbase_path(v.c_str(), "Bitbase path");
 }
@@ -137,7 +153,7 @@ void set_elo(const std::string& v) {
 constexpr XboardOption OPTIONS[] = {
     {"Book", Kind::check, 0, 1, book_now, set_book},
     {"Resign threshold", Kind::spin, 0, MAX_RESIGN, resign_now, set_resign},
-    {"Thinking style", Kind::combo, 0, 0, style_now, set_style},
+    {"Thinking style", Kind::combo, 0, 0, style_now, set_style, &STYLE_NAMES},
     {"Bitbase path", Kind::path, 0, 0, path_now, set_path},
     {"Bitbase load type", Kind::spin, 0, MAX_EGBB_LOAD_TYPE, load_type_now, set_load_type},
     {"Bitbase cache (MB)", Kind::spin, 0, MAX_EGBB_CACHE_MB, cache_now, set_cache},
@@ -148,6 +164,7 @@ constexpr XboardOption OPTIONS[] = {
     {"Limit strength", Kind::check, 0, 1, limit_strength_now, set_limit_strength},
     {"Elo", Kind::spin, MIN_SKILL_ELO, MAX_SKILL_ELO, elo_now, set_elo},
     {"Weights", Kind::file, 0, 0, weights_now, set_weights},
+    {"Rules", Kind::combo, 0, 0, rules_now, set_rules, &RULES_CHOICES},
 };
 
 const char* kind_word(Kind k) {
@@ -178,7 +195,7 @@ bool valid_value(const XboardOption& o, const std::string& v) {
         case Kind::spin:
             return is_whole_number_in(v.c_str(), o.min, o.max);
         case Kind::combo:
-            return v == STYLE_NAMES[0] || v == STYLE_NAMES[1];
+            return v == (*o.choices)[0] || v == (*o.choices)[1];
         case Kind::path:
         case Kind::file:
             return true;
@@ -188,8 +205,8 @@ bool valid_value(const XboardOption& o, const std::string& v) {
 
 void report_bad_value(const XboardOption& o, const std::string& v) {
     if (o.kind == Kind::combo)
-        print_out("Error (%s takes \"%s\" or \"%s\"): %s\n", o.name, STYLE_NAMES[0], STYLE_NAMES[1],
-                  v.c_str());
+        print_out("Error (%s takes \"%s\" or \"%s\"): %s\n", o.name, (*o.choices)[0],
+                  (*o.choices)[1], v.c_str());
     else
         print_out("Error (%s takes a whole number from %d to %d): %s\n", o.name, o.min, o.max,
                   v.c_str());

@@ -7,12 +7,16 @@
 #include <cstdint>
 
 #include "core/searcher.h"
+#include "search/search_rules.h"
 
 struct SearchSignals {
     // Set by search control or the input poll; every thread unwinds at its next node. Written by
     // the main thread, read by all: relaxed is enough, a thread only has to see it eventually.
     std::atomic<bool> abort_search;
     std::int32_t poll_interval = 5000;  // nodes between two polls of the main thread
+    // The rules of the running search, bound at its start before any helper joins it; every
+    // run of every thread reads them once (relaxed: helpers join through the pool's lock).
+    std::atomic<SearchRules> rules{SearchRules::classic};
 };
 
 extern SearchSignals search_signals;

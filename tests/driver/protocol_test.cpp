@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
               "feature option=\"Bitbase cache *", "feature option=\"Pawn *",
               "feature option=\"Evaluation *", "feature option=\"MultiPV *",
               "feature option=\"Skill level *", "feature option=\"Limit strength *",
-              "feature option=\"Elo *", "feature option=\"Weights *", "feature done=1", "Bye Bye"}},
+              "feature option=\"Elo *", "feature option=\"Weights *", "feature option=\"Rules *",
+              "feature done=1", "Bye Bye"}},
         Case{"SilentCommands",
              "computer\npost\nnopost\nrandom\nhard\neasy\ntime 100\notim 100\n",
              {}},
@@ -266,10 +267,10 @@ TEST(Settings, SilentSwitchesSayNothing) {
                                  "egbb_load_type 3\nbook off\nbook\nbook on\nlog off\n")));
 }
 
-TEST(Help, SixtyEntriesWithTheTwoLongOnesFollowedByAnEmptyLine) {
+TEST(Help, SixtyOneEntriesWithTheTwoLongOnesFollowedByAnEmptyLine) {
     const Lines lines = talk("help\n");
     // Entry 5 spans 7 lines with its empty one, entry 11 spans 6.
-    ASSERT_EQ(lines.size(), 60u + 6u + 5u);
+    ASSERT_EQ(lines.size(), 61u + 6u + 5u);
     EXPECT_EQ(lines.front(), ". -- Send a search status update while analyzing.");
     EXPECT_EQ(lines.back(), "xboard -- Request xboard mode (the default).");
     EXPECT_EQ(lines[4], "build <pgn> <book> <size> <half_plies> <color>");

@@ -65,6 +65,7 @@ Lines handshake(const std::string& hash = "0", const std::string& book = "false"
             "option name UCI_LimitStrength type check default " + limit,
             "option name UCI_Elo type spin default " + elo + " min 1000 max 2200",
             "option name Weights type string default classic",
+            "option name Rules type combo default classic var classic var modern",
             "uciok"};
 }
 

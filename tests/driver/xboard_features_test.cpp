@@ -32,6 +32,7 @@ struct Settings {
     std::string limit_strength = "0";
     std::string elo = "2200";
     std::string weights = "classic";
+    std::string rules = "*classic /// modern";
 };
 
 // The answer to "protover 2" with these values in force.
@@ -51,6 +52,7 @@ Lines features(const Settings& s) {
             "feature option=\"Limit strength -check " + s.limit_strength + "\"",
             "feature option=\"Elo -spin " + s.elo + " 1000 2200\"",
             "feature option=\"Weights -file " + s.weights + "\"",
+            "feature option=\"Rules -combo " + s.rules + "\"",
             "feature done=1"};
 }
 
