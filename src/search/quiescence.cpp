@@ -6,10 +6,13 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/evaluate.h"
+#include "search/classic_rules.h"
 #include "search/history.h"
+#include "search/modern_rules.h"
 #include "search/move_picker.h"
 #include "search/node_rules.h"
 #include "search/piece_values.h"
+#include "search/rule_set.h"
 #include "search/search_hooks.h"
 #include "search/search_stack.h"
 #include "search/see.h"
@@ -106,6 +109,7 @@ inline bool worth_searching(const Searcher& s, const StackEntry& e, Move m) {
 }
 
 // Node start up to the stand pat; true when the node is already finished.
+template <RuleSet R>
 bool start_quiet_node(Searcher& s, StackEntry& e) {
     s.nodes += 1;
     s.qnodes += 1;
@@ -115,8 +119,10 @@ bool start_quiet_node(Searcher& s, StackEntry& e) {
     e.best_move = NO_MOVE;
     e.legal_moves = 0;
     e.eval_flags = 1;
+    R::quiet_start(s, e);
     if (finished_by_rule(s, e)) return true;
     if (bitbase_cutoff(s)) return true;
+    if (R::quiet_probe(s, e)) return true;
     if (s.in_check()) return false;
     const int stand_pat = evaluate(s, e.alpha + 1 == e.beta ? EvalMode::lazy : EvalMode::full);
     e.best_score = stand_pat;
@@ -168,7 +174,8 @@ void leave_stopped(Searcher& s, int q0) {
 
 }  // namespace
 
-void quiesce(Searcher& s) {
+template <class R>
+void quiesce_by(Searcher& s) {
     const int q0 = s.ply;
     for (;;) {
         if (quiet_search_stopped(s)) {
@@ -176,13 +183,25 @@ void quiesce(Searcher& s) {
             return;
         }
         // Enter the current node: start it, and go down while it has a move to try.
-        if (!start_quiet_node(s, *s.current_entry) && descend_next(s, *s.current_entry)) continue;
+        if (!start_quiet_node<R>(s, *s.current_entry) && descend_next(s, *s.current_entry))
+            continue;
         // Finished nodes hand their results up until a parent goes down again or q0 is done.
         for (;;) {
+            R::quiet_done(s, *s.current_entry);
             if (s.ply == q0) return;
             const int v = ascend(s);
             StackEntry& parent = *s.current_entry;
             if (!take_result(s, parent, v) && descend_next(s, parent)) break;
         }
     }
+}
+
+template void quiesce_by<ClassicRules>(Searcher& s);
+template void quiesce_by<ModernRules>(Searcher& s);
+
+void quiesce(Searcher& s) {
+    if (modern_rules_bound())
+        quiesce_by<ModernRules>(s);
+    else
+        quiesce_by<ClassicRules>(s);
 }

@@ -4,6 +4,9 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "parallel/split_stats.h"
+#include "search/classic_rules.h"
+#include "search/modern_rules.h"
+#include "search/rule_set.h"
 #include "search/search.h"
 #include "search/search_hooks.h"
 #include "search/search_stack.h"
@@ -33,6 +36,7 @@ void init_root(StackEntry& r) {
 
 // Searches root move i, the first of the search at index first; false on abort, with the board
 // left as it is, else the move taken back and its value in v.
+template <RuleSet R>
 bool search_root_move(Searcher& s, int i, int first, int& v) {
     const StackEntry& r = s.stack[0];
     const Move m = r.moves[i];
@@ -40,9 +44,7 @@ bool search_root_move(Searcher& s, int i, int first, int& v) {
     StackEntry& c = descend(s, m,
                             {first_move ? -r.beta : -r.alpha - 1, -r.alpha, r.depth - 8,
                              first_move ? PV_NODE : CUT_NODE, 0, 0, NULL_MOVE});
-    // Later quiet moves go one ply shallower for good.
-    if (!first_move && !s.in_check() && move_captured(m) == 0 && !pawn_push_test(s, m))
-        c.depth -= 8;
+    if (!first_move) c.depth = R::root_child_depth(s, c.depth, m);
     search(0);
     if (aborted()) return false;
     v = -c.best_score;
@@ -84,9 +86,8 @@ bool take_new_best(Searcher& s, StackEntry& r, Move m, int v, bool report) {
     return false;
 }
 
-}  // namespace
-
-void search_root(Searcher& s, int first, bool report) {
+template <RuleSet R>
+void search_root_by(Searcher& s, int first, bool report) {
     StackEntry& r = s.stack[0];
     init_root(r);
     bool ended = false;
@@ -97,7 +98,7 @@ void search_root(Searcher& s, int first, bool report) {
         const std::uint64_t before = s.nodes;
         SPLIT_STAT(note_root_move(r.depth / 8, i); const std::uint64_t move_start = stats_now_ns();)
         int v = 0;
-        if (!search_root_move(s, i, first, v)) return;
+        if (!search_root_move<R>(s, i, first, v)) return;
         root_node_counts[i] = s.nodes - before;
         SPLIT_STAT(note_root_move_done(i, stats_now_ns() - move_start);)
         if (i > first && v <= r.alpha) continue;
@@ -106,6 +107,15 @@ void search_root(Searcher& s, int first, bool report) {
     if (report && !ended) search_hooks.iteration_done(s, r.best_score);
     if (first != 0) return;
     tt_store(s.player, s.hash_key, r.depth / 8, 0, r.bound, r.best_score, r.best_move, 0);
+}
+
+}  // namespace
+
+void search_root(Searcher& s, int first, bool report) {
+    if (modern_rules_bound())
+        search_root_by<ModernRules>(s, first, report);
+    else
+        search_root_by<ClassicRules>(s, first, report);
 }
 
 void reset_for_search(Searcher& s) {

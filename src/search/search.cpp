@@ -7,10 +7,12 @@
 #include "parallel/idle_wait.h"
 #include "parallel/processor.h"
 #include "parallel/split.h"
-#include "search/history.h"
+#include "search/classic_rules.h"
+#include "search/modern_rules.h"
 #include "search/move_picker.h"
 #include "search/node_rules.h"
 #include "search/quiescence.h"
+#include "search/rule_set.h"
 #include "search/search_hooks.h"
 #include "search/search_stack.h"
 #include "search/search_stats.h"
@@ -34,11 +36,12 @@ bool node_start_finishes(Searcher& s, StackEntry& e) {
 }
 
 // Node entry; the step that follows.
+template <RuleSet R>
 Step enter_node(Searcher& s) {
     StackEntry& e = *s.current_entry;
     if (e.depth <= 0) {
-        e.qcheck_depth = e.node_type == PV_NODE ? 16 : 8;
-        quiesce(s);
+        e.qcheck_depth = R::qcheck_depth(e.node_type);
+        quiesce_by<R>(s);
         return Step::leave;
     }
     start_node(s);
@@ -50,6 +53,7 @@ Step enter_node(Searcher& s) {
 }
 
 // One step of the move loop: descends into the next move's child, or ends the node.
+template <RuleSet R>
 Step move_loop_step(Searcher& s, StackEntry& e) {
     for (;;) {
         Move m;
@@ -61,6 +65,7 @@ Step move_loop_step(Searcher& s, StackEntry& e) {
         }
         // A helper's split node ends with the master's moves; the master stores the result.
         if (m == NO_MOVE) return at_split_node(s) ? Step::leave : Step::node_end;
+        if (R::skip_move(s, e, m)) continue;
         const bool null_window = e.node_type == PV_NODE && e.legal_moves > 1;
         const int type = null_window ? CUT_NODE : e.next_node_type;
         const int depth = e.depth;
@@ -69,31 +74,40 @@ Step move_loop_step(Searcher& s, StackEntry& e) {
         // Children with depth left probe the table at their start.
         if (depth > 8) tt_prefetch(s.player, s.hash_key);
         // Extensions and reductions change the child's depth; a futile move is taken back.
-        if (set_up_child(s, m)) return Step::enter;
+        if (R::set_up_child(s, m)) return Step::enter;
         undo_move(s);
     }
 }
 
+template <RuleSet R>
 Step dispatch(Searcher& s) {
     StackEntry& e = *s.current_entry;
     for (;;) {
         switch (e.search_state) {
             case IID_PENDING:
-                iid_decision(s);
+                R::before_move_loop(s);
                 continue;
             case IID_DONE:
                 e.search_state = MOVES;
                 continue;
             case NULL_MOVE:
-                if (try_null_move(s)) return Step::enter;
+                switch (R::before_moves(s)) {
+                    case NodeStep::descend:
+                        return Step::enter;
+                    case NodeStep::finished:
+                        return Step::leave;
+                    case NodeStep::moves:
+                        continue;
+                }
                 continue;
             default:
-                return move_loop_step(s, e);
+                return move_loop_step<R>(s, e);
         }
     }
 }
 
 // A move child's value has reached its parent (the move taken back).
+template <RuleSet R>
 Step move_result(Searcher& s, int slot, int v) {
     StackEntry& e = *s.current_entry;
     const Move m = e.current_move;
@@ -110,10 +124,7 @@ Step move_result(Searcher& s, int slot, int v) {
             e.bound = LOWER;
             count_stat(SearchStat::fail_highs);
             if (e.legal_moves == 1) count_stat(SearchStat::first_move_cuts);
-            if (move_captured(m) == 0 && move_promote(m) == 0) {
-                history_update(s.player, m, e.depth);
-                killer_update(e, m);
-            }
+            if (move_captured(m) == 0 && move_promote(m) == 0) R::quiet_cut(s, e, m);
             if (at_split_node(s)) split_fail_high(s);
             return Step::fail_high_end;
         }
@@ -123,21 +134,22 @@ Step move_result(Searcher& s, int slot, int v) {
 }
 
 // A finished child hands its result up; the step of the parent that follows.
+template <RuleSet R>
 Step return_to_parent(Searcher& s, int slot) {
     const StackEntry& parent = s.current_entry[-1];
     if ((parent.search_state & 3) == NULL_MOVE) {
         const int v = ascend_null(s);
-        return null_move_fails_high(s, v) ? Step::fail_high_end : Step::dispatch;
+        return R::null_move_fails_high(s, v) ? Step::fail_high_end : Step::dispatch;
     }
     const int v = -s.current_entry->best_score;
     const bool reduced = s.current_entry->reduction != 0;
-    if (research_child(s, v)) {
+    if (R::research_child(s, v)) {
         count_stat(reduced && s.current_entry->reduction == 0 ? SearchStat::reduction_researches
                                                               : SearchStat::pv_researches);
         return Step::enter;
     }
     undo_move(s);
-    return move_result(s, slot, v);
+    return move_result<R>(s, slot, v);
 }
 
 // Node end from the store on; Step::leave when the node is finished.
@@ -186,9 +198,8 @@ Step end_split_node(Searcher& s) {
            aborted();
 }
 
-}  // namespace
-
-RunEnd search_run(Searcher& s, int slot, RunStart start) {
+template <RuleSet R>
+RunEnd run_by(Searcher& s, int slot, RunStart start) {
     Step step = start == RunStart::node_entry  ? Step::enter
                 : start == RunStart::move_loop ? Step::dispatch
                                                : Step::split_end;
@@ -196,10 +207,10 @@ RunEnd search_run(Searcher& s, int slot, RunStart start) {
         assert(stack_in_bounds(s));
         switch (step) {
             case Step::enter:
-                step = enter_node(s);
+                step = enter_node<R>(s);
                 break;
             case Step::dispatch:
-                step = dispatch(s);
+                step = dispatch<R>(s);
                 break;
             case Step::node_end:
                 step = end_node(s, false);
@@ -212,12 +223,19 @@ RunEnd search_run(Searcher& s, int slot, RunStart start) {
                 break;
             case Step::leave:
                 if (run_ends(s)) return RunEnd::finished;
-                step = return_to_parent(s, slot);
+                step = return_to_parent<R>(s, slot);
                 break;
             case Step::split:
                 return RunEnd::split;
         }
     }
+}
+
+}  // namespace
+
+RunEnd search_run(Searcher& s, int slot, RunStart start) {
+    return modern_rules_bound() ? run_by<ModernRules>(s, slot, start)
+                                : run_by<ClassicRules>(s, slot, start);
 }
 
 void search(int slot) {

@@ -93,18 +93,16 @@ TEST(RulesSetting, ChangeDuringAGameSearchCountsFromTheNextSearch) {
 
 // An analysis starts again with the new rules: its depths begin anew.
 TEST(RulesSetting, ChangeDuringAnAnalysisRestartsIt) {
-    engine_session::Session e("sd 4\n");
+    engine_session::Session e;
     for (const char* line : {"xboard", "new", "analyze"}) e.send(line);
-    const auto depth_of = [](const std::string& l) { return std::stoi(l); };
-    ASSERT_NE(e.wait_for([&](const std::string& l) {
-        return transcript::is_thinking_line(l) && depth_of(l) == 4;
-    }),
-              "");
+    const auto at_depth = [](int depth) {
+        return [depth](const std::string& l) {
+            return transcript::is_thinking_line(l) && std::stoi(l) == depth;
+        };
+    };
+    ASSERT_NE(e.wait_for(at_depth(5)), "");
     e.send("rules modern");
-    EXPECT_NE(e.wait_for([&](const std::string& l) {
-        return transcript::is_thinking_line(l) && depth_of(l) == 2;
-    }),
-              "");
+    EXPECT_NE(e.wait_for(at_depth(2)), "");
     e.send("exit");
     e.send("quit");
 }
