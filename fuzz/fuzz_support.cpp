@@ -100,7 +100,7 @@ void watch_budgets() {
         // The flag is a plain one, read by the input thread after each search; it is only
         // ever set here, as "quit" sets it, and the thread sees it at its next check.
         if (watch_quits) search_control.quit_requested = true;
-        search_signals.abort_search.store(true, std::memory_order_relaxed);
+        search_signals.abort_search.raise();
     }
 }
 
@@ -161,7 +161,7 @@ void reset_game() {
     driver_state.log_enabled = false;
     uci_mode = false;
     thinking_line_hook = nullptr;
-    search_signals.abort_search = false;
+    search_signals.abort_search.clear();
     chess_clock = ChessClock{};
     (void)run_words({"mt", "1", "new"});
     chess_clock.max_depth = FUZZ_DEPTH;

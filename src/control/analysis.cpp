@@ -15,11 +15,11 @@ AnalysisEnd run_analysis() {
         (void)search_game_position();
         chess_clock.analysing = false;
         if (search_control.quit_requested) return AnalysisEnd::quit;
-        if (!search_signals.abort_search.load(std::memory_order_relaxed)) {
+        if (!aborted()) {
             // Ended by itself (one legal move, no move, the depth limit): "." stays silent
             // until the next analysis search.
             chess_clock.infinite = false;
-            search_signals.abort_search = true;
+            stop_search();
             return AnalysisEnd::by_itself;
         }
         // Restarted for a new position or "?"; with the input gone nothing could end it.

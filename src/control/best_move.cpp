@@ -231,7 +231,7 @@ void deepen(Searcher& s, EasyMove& easy, std::int32_t depth_limit) {
         if (r.pv_length != 0) tt_seed_pv(s);
         order_by_effort(r);
         if (no_time_for_another_iteration()) {
-            search_signals.abort_search = true;
+            stop_search();
             return;
         }
         check_easy_move(easy, r.pv[0], score);
@@ -265,7 +265,7 @@ void deepen_lines(Searcher& s, int lines, int shown, std::int32_t depth_limit) {
         note_skill_depth_done();
         tt_seed_pv(s);
         if (no_time_for_another_iteration()) {
-            search_signals.abort_search = true;
+            stop_search();
             return;
         }
         poll_input(s);

@@ -121,13 +121,12 @@ void poll_input(Searcher& s) {
         s.poll_mark = std::min(s.poll_mark, s.nodes + static_cast<std::uint64_t>(interval));
     }
     if (!run_pending_lines()) {
-        search_signals.abort_search = true;
+        stop_search();
         return;
     }
-    if (time_is_up(elapsed) || node_limit_reached(s)) search_signals.abort_search = true;
+    if (time_is_up(elapsed) || node_limit_reached(s)) stop_search();
 }
 
 void stop_search_when_time_is_up() {
-    if (time_is_up(now_ms() - search_control.search_start))
-        search_signals.abort_search.store(true, std::memory_order_relaxed);
+    if (time_is_up(now_ms() - search_control.search_start)) stop_search();
 }

@@ -37,6 +37,10 @@ void start_search_control() {
         SearchHooks{poll_input, new_best_line, iteration_done, stop_search_when_time_is_up};
 }
 
+void stop_search() {
+    search_signals.abort_search.raise();
+}
+
 void note_new_position(std::int32_t hply) {
     search_control.last_book_ply = hply;
     search_control.first_search = 1;

@@ -62,6 +62,10 @@ extern SearchControl search_control;
 // count set back, and the search's hooks pointed at the input poll and the thinking output.
 void start_search_control();
 
+// Stops the running search: every thread unwinds at its next node (abort_search). The one way
+// to raise it, for search control itself and for the commands run while a search runs.
+void stop_search();
+
 // Told by whoever sets up a new position at game ply hply: the book is asked again from there,
 // and the first search gets the longer first-move time.
 void note_new_position(std::int32_t hply);

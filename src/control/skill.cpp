@@ -159,13 +159,13 @@ void take_natural_time(Searcher& s, Random& rng) {
     const std::int64_t share = MIN_TIME_SHARE + rng.below(TIME_SHARE_SPREAD + 1);
     const std::int64_t target = chess_clock.search_time * share / 100;
     const bool was_stopped = aborted();
-    search_signals.abort_search.store(false, std::memory_order_relaxed);
+    search_signals.abort_search.clear();
     while (now_ms() - search_control.search_start < target && !aborted() &&
            !search_control.quit_requested) {
         std::this_thread::sleep_for(WAIT_STEP);
         poll_input(s);
     }
-    if (was_stopped) search_signals.abort_search.store(true, std::memory_order_relaxed);
+    if (was_stopped) stop_search();
 }
 
 }  // namespace

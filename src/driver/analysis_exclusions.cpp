@@ -95,7 +95,7 @@ Flow restart_analysis(CommandContext& c) {
     if (!search_control.analysis_mode) return Flow::next;
     // A running analysis searches the position again with what is now asked of it.
     if (search_control.search_nesting > 0) {
-        if (chess_clock.infinite && !chess_clock.ponder_phase) search_signals.abort_search = true;
+        if (chess_clock.infinite && !chess_clock.ponder_phase) stop_search();
         return Flow::next;
     }
     // One that has ended (its depth reached, or no move left to it) starts again.

@@ -110,7 +110,7 @@ void end_pondering() {
     chess_clock.ponder_phase = false;
     if (search_control.search_request == SearchRequest::none)
         search_control.search_request = SearchRequest::idle;
-    search_signals.abort_search = true;
+    stop_search();
 }
 
 // A search asked for while another runs: that one stops, and the one asked for starts when
@@ -118,7 +118,7 @@ void end_pondering() {
 void request_search(SearchRequest r) {
     chess_clock.ponder_phase = false;
     search_control.search_request = r;
-    search_signals.abort_search = true;
+    stop_search();
 }
 
 // The search that runs is an analysis search (and not pondering).
@@ -192,12 +192,12 @@ Flow handle_skip_word(CommandContext& c) {
 }
 
 Flow handle_move_now(CommandContext&) {
-    search_signals.abort_search = true;
+    stop_search();
     return Flow::next;
 }
 
 Flow handle_status(CommandContext&) {
-    if (!searching() || search_signals.abort_search) return Flow::next;
+    if (!searching() || aborted()) return Flow::next;
     const Searcher& root = root_searcher();
     const StackEntry& e = root.stack[0];
     print_out("stat01: %d %lld %d %d %d %s\n", (now_ms() - search_control.search_start) / 10,
@@ -291,7 +291,7 @@ Flow handle_exit(CommandContext&) {
 }
 
 Flow handle_result(CommandContext& c) {
-    search_signals.abort_search = true;
+    stop_search();
     driver_state.game_result = result_from_word(c.take());
     while (c.has_word()) c.take();  // the comment after the result
     print_game_record(game(), driver_state.history_start);
@@ -382,8 +382,7 @@ Flow handle_go(CommandContext& c) {
     // does a search that is only ending ("result", "new" or "force" came before in the same
     // burst of lines): the engine's turn must not be lost with it.
     if (searching()) {
-        if (chess_clock.ponder_phase || search_signals.abort_search.load())
-            request_search(SearchRequest::engine_turn);
+        if (chess_clock.ponder_phase || aborted()) request_search(SearchRequest::engine_turn);
         return analysis_rule(c);
     }
     if (search_control.analysis_mode) return start_analysis(c);

@@ -265,7 +265,7 @@ bool uci_ponderhit() {
 void uci_stop() {
     if (state == GoState::idle) return;
     stop_requested = true;
-    search_signals.abort_search = true;
+    stop_search();
 }
 
 bool uci_searching() {

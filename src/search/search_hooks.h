@@ -9,10 +9,22 @@
 #include "core/searcher.h"
 #include "search/search_rules.h"
 
+// The stop of a whole search: every thread unwinds at its next node once it sees it raised.
+// Raised by search control alone (stop_search, for itself and for the commands the input poll
+// runs), cleared by the search when it starts. Relaxed throughout: a thread only has to see it
+// eventually, and nothing else is published through it.
+class AbortFlag {
+   public:
+    void raise() { raised_.store(true, std::memory_order_relaxed); }
+    void clear() { raised_.store(false, std::memory_order_relaxed); }
+    [[nodiscard]] bool is_raised() const { return raised_.load(std::memory_order_relaxed); }
+
+   private:
+    std::atomic<bool> raised_{false};
+};
+
 struct SearchSignals {
-    // Set by search control or the input poll; every thread unwinds at its next node. Written by
-    // the main thread, read by all: relaxed is enough, a thread only has to see it eventually.
-    std::atomic<bool> abort_search;
+    AbortFlag abort_search;
     std::int32_t poll_interval = 5000;  // nodes between two polls of the main thread
     // The rules of the running search, bound at its start before any helper joins it; every
     // run of every thread reads them once (relaxed: helpers join through the pool's lock).
@@ -41,7 +53,7 @@ extern SearchHooks search_hooks;
 void install_silent_hooks();
 
 [[nodiscard]] inline bool aborted() {
-    return search_signals.abort_search.load(std::memory_order_relaxed);
+    return search_signals.abort_search.is_raised();
 }
 
 // The poll gate: only the Searcher slot 0 works on hears the front end, every poll_interval

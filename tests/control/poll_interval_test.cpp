@@ -92,7 +92,7 @@ TEST_P(NextPoll, ComesBeforeTheLimit) {
     EXPECT_LE(s.poll_mark, s.nodes + c.most);
     EXPECT_GE(s.poll_mark, s.nodes + 5000);
     chess_clock = saved;
-    search_signals.abort_search = false;
+    search_signals.abort_search.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NextPoll,

@@ -113,14 +113,14 @@ TEST_F(ParallelSearch, AnAbortAtAnyMomentLeavesEverythingWhole) {
         std::thread stopper([&done, delay_us] {
             std::this_thread::sleep_for(std::chrono::microseconds(delay_us));
             while (!done) {
-                search_signals.abort_search = true;
+                search_signals.abort_search.raise();
                 std::this_thread::sleep_for(std::chrono::microseconds(500));
             }
         });
         (void)search_to_depth(s, 40);
         done = true;
         stopper.join();
-        search_signals.abort_search = false;
+        search_signals.abort_search.clear();
         EXPECT_EQ(s.hash_key, key) << delay_us;
         EXPECT_EQ(s.ply, 0);
         expect_at_rest();

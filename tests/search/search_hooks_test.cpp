@@ -23,7 +23,7 @@ int iterations = 0;
 
 void counting_poll(Searcher&) {
     ++polls;
-    if (polls == abort_at_poll) search_signals.abort_search = true;
+    if (polls == abort_at_poll) search_signals.abort_search.raise();
 }
 
 bool counting_line(const Searcher&, int) {
@@ -45,7 +45,7 @@ class Hooks : public ::testing::Test {
     }
     void TearDown() override {
         install_silent_hooks();
-        search_signals.abort_search = false;
+        search_signals.abort_search.clear();
         search_signals.poll_interval = 5000;
     }
     Searcher* s_ = nullptr;

@@ -179,7 +179,7 @@ TEST(Stack, AnAbortAtAnyNodeUnwindsToTheRoot) {
         std::thread stopper([&done, delay_us] {
             std::this_thread::sleep_for(std::chrono::microseconds(delay_us));
             while (!done) {
-                search_signals.abort_search = true;
+                search_signals.abort_search.raise();
                 std::this_thread::sleep_for(std::chrono::microseconds(500));
             }
         });
@@ -187,7 +187,7 @@ TEST(Stack, AnAbortAtAnyNodeUnwindsToTheRoot) {
         done = true;
         stopper.join();
         EXPECT_TRUE(Snapshot(s) == before) << delay_us;
-        search_signals.abort_search = false;
+        search_signals.abort_search.clear();
     }
 }
 
