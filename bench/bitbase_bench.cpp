@@ -13,6 +13,7 @@
 #include "bitbases/bitbase_probe.h"
 #include "board/fen.h"
 #include "control/search_control.h"
+#include "control/search_settings.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
 #include "rules.h"
@@ -96,7 +97,7 @@ void bitbase_search() {
     // As at start-up, so that the end-of-search check finds the pool whole.
     if (!init_slots() || !tt_set_size(32768u * 1024 / 2 / 64)) return;
     Searcher& s = root_searcher();
-    search_control.pv_style = 1;
+    search_settings.pv_style = 1;
     const bool loaded = load_bench_tables();
     for (const auto& e : endgames) {
         for (const bool with : {false, true}) {

@@ -13,6 +13,7 @@
 #include "control/best_move.h"
 #include "control/chess_clock.h"
 #include "control/search_control.h"
+#include "control/search_settings.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
 #include "search/transposition.h"
@@ -28,7 +29,7 @@ double thread_seconds() {
 
 void measure(int lines) {
     Searcher& s = root_searcher();
-    search_control.multi_pv = lines;
+    search_settings.multi_pv = lines;
     std::uint64_t total = 0;
     double seconds = 0;
     for (const BenchPosition& p : search_positions) {
@@ -49,15 +50,15 @@ void multipv_bench() {
         std::printf("no tables\n");
         return;
     }
-    search_control.pv_style = 1;  // no thinking lines
-    search_control.book_enabled = false;
+    search_settings.pv_style = 1;  // no thinking lines
+    search_settings.book_enabled = false;
     chess_clock.infinite = true;
     chess_clock.fixed_time = NO_FIXED_TIME;
     const char* only = std::getenv("TAVORIN_BENCH_LINES");
     const std::vector<int> counts =
         only != nullptr ? std::vector<int>{std::atoi(only)} : std::vector<int>{1, 3, 5};
     for (const int lines : counts) measure(lines);
-    search_control.multi_pv = 1;
+    search_settings.multi_pv = 1;
     chess_clock.infinite = false;
     chess_clock.max_depth = NO_DEPTH_LIMIT;
 }

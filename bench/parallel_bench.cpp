@@ -12,6 +12,7 @@
 #include "bench_registry.h"
 #include "board/fen.h"
 #include "control/search_control.h"
+#include "control/search_settings.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
 #include "parallel/slot_times.h"
@@ -80,7 +81,7 @@ void parallel_bench() {
     }
     // The fixed-depth search keeps polling the input; with the clock's own limits (not
     // "infinite") an input that has ended does not cut the searches short.
-    search_control.pv_style = 1;
+    search_settings.pv_style = 1;
     const char* delta_text = std::getenv("TAVORIN_BENCH_DEPTH_DELTA");
     const int delta = delta_text != nullptr ? std::atoi(delta_text) : 0;
     const std::vector<int> counts = thread_counts();

@@ -15,6 +15,7 @@
 #include "control/best_move.h"
 #include "control/chess_clock.h"
 #include "control/search_control.h"
+#include "control/search_settings.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
 #include "search/search_stats.h"
@@ -92,7 +93,7 @@ void search_bench() {
         return;
     }
     Searcher& s = root_searcher();
-    search_control.pv_style = 1;
+    search_settings.pv_style = 1;
     const int delta = env_int("TAVORIN_BENCH_DEPTH_DELTA", 0);
     const bool keep_table = env_int("TAVORIN_BENCH_KEEP_TABLE", 0) != 0;
     std::uint64_t total = 0, qnodes = 0;

@@ -15,6 +15,8 @@
 #include "board/fen.h"
 #include "control/chess_clock.h"
 #include "control/search_control.h"
+#include "control/search_requests.h"
+#include "control/search_settings.h"
 #include "control/thinking_output.h"
 #include "driver/commands.h"
 #include "driver/driver_state.h"
@@ -99,7 +101,7 @@ void watch_budgets() {
         if (!watch_armed || WatchClock::now() < watch_deadline) continue;
         // The flag is a plain one, read by the input thread after each search; it is only
         // ever set here, as "quit" sets it, and the thread sees it at its next check.
-        if (watch_quits) search_control.quit_requested = true;
+        if (watch_quits) search_requests.quit_requested = true;
         search_signals.abort_search.raise();
     }
 }
@@ -151,13 +153,13 @@ bool run_words(const std::vector<std::string>& words) {
 }
 
 void reset_game() {
-    search_control.analysis_mode = false;
+    search_requests.analysis_mode = false;
     driver_state.ponder_enabled = false;
-    search_control.quit_requested = false;
+    search_requests.quit_requested = false;
     search_control.ponder_move = NO_MOVE;
-    search_control.pv_style = 0;
+    search_settings.pv_style = 0;
     driver_state.resign_value = 600;
-    search_control.book_enabled = false;
+    search_settings.book_enabled = false;
     driver_state.log_enabled = false;
     uci_mode = false;
     thinking_line_hook = nullptr;

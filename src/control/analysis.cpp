@@ -6,6 +6,7 @@
 #include "control/game_search.h"
 #include "control/input_poll.h"
 #include "control/search_control.h"
+#include "control/search_requests.h"
 #include "search/search_hooks.h"
 
 AnalysisEnd run_analysis() {
@@ -14,7 +15,7 @@ AnalysisEnd run_analysis() {
         chess_clock.analysing = true;
         (void)search_game_position();
         chess_clock.analysing = false;
-        if (search_control.quit_requested) return AnalysisEnd::quit;
+        if (search_requests.quit_requested) return AnalysisEnd::quit;
         if (!aborted()) {
             // Ended by itself (one legal move, no move, the depth limit): "." stays silent
             // until the next analysis search.
@@ -23,7 +24,7 @@ AnalysisEnd run_analysis() {
             return AnalysisEnd::by_itself;
         }
         // Restarted for a new position or "?"; with the input gone nothing could end it.
-        if (!search_control.analysis_mode || input_has_ended()) break;
+        if (!search_requests.analysis_mode || input_has_ended()) break;
     }
     chess_clock.infinite = false;
     return AnalysisEnd::exited;

@@ -12,10 +12,13 @@
 #include "board/movegen.h"
 #include "book/book_probe.h"
 #include "control/chess_clock.h"
+#include "control/game.h"
 #include "control/input_poll.h"
 #include "control/multi_pv.h"
 #include "control/root_moves.h"
 #include "control/search_control.h"
+#include "control/search_requests.h"
+#include "control/search_settings.h"
 #include "control/skill.h"
 #include "control/thinking_output.h"
 #include "core/output.h"
@@ -61,7 +64,7 @@ struct Window {
 };
 
 bool near_book(const Searcher& s) {
-    return search_control.book_enabled && search_control.last_book_ply + BOOK_REACH >= s.hply;
+    return search_settings.book_enabled && game_progress.last_book_ply + BOOK_REACH >= s.hply;
 }
 
 // "go mate N": a mate in N moves or fewer has been found.
@@ -87,7 +90,7 @@ Move play_forced_move(Searcher& s) {
     StackEntry& r = s.stack[0];
     r.pv[0] = r.moves[0];
     r.pv_length = 1;
-    print_pv(s, search_control.egbb_root ? r.scores[0] : search_control.last_root_score);
+    print_pv(s, search_control.egbb_root ? r.scores[0] : game_progress.last_root_score);
     return r.moves[0];
 }
 
@@ -115,7 +118,7 @@ void count_down_fail_low(int score, int alpha, int previous_score) {
     std::int32_t& count = search_control.fail_low_count;
     if (count == 0 || score <= alpha) return;
     count -= 1;
-    if (count != 0 && previous_score - search_control.last_root_score < FAIL_LOW_RECOVERY)
+    if (count != 0 && previous_score - game_progress.last_root_score < FAIL_LOW_RECOVERY)
         count -= 1;
 }
 
@@ -237,7 +240,7 @@ void deepen(Searcher& s, EasyMove& easy, std::int32_t depth_limit) {
         check_easy_move(easy, r.pv[0], score);
         next_window(w, score);
         poll_input(s);
-        previous_score = search_control.last_root_score;
+        previous_score = game_progress.last_root_score;
         depth_limit = std::min(depth_limit, chess_clock.max_depth);
         if (search_control.search_depth >= depth_limit || mate_found(score)) return;
     }
@@ -310,7 +313,7 @@ Move find_best_move(Searcher& s) {
     } else if (!forced && near_book(s)) {
         const Move m = book_probe(s);
         if (m != NO_MOVE) {
-            search_control.last_book_ply = s.hply;
+            game_progress.last_book_ply = s.hply;
             return play_book_move(s, m);
         }
     }
@@ -321,19 +324,19 @@ Move find_best_move(Searcher& s) {
     const std::int32_t depth_limit = chess_clock.max_depth;
     wake_helpers();
     if (!search_control.egbb_root) order_by_quiescence(s);
-    const int wanted = std::max(search_control.multi_pv, begin_skill_search(r.count));
+    const int wanted = std::max(search_settings.multi_pv, begin_skill_search(r.count));
     const int lines = std::min({wanted, r.count, MAX_MULTI_PV});
     if (lines > 1) {
-        const int shown = std::min(search_control.multi_pv, lines);
+        const int shown = std::min(search_settings.multi_pv, lines);
         deepen_lines(s, lines, shown, skill_depth_limit(depth_limit));
     } else {
         EasyMove easy = find_easy_move(r);
         deepen(s, easy, depth_limit);
     }
-    if (!search_control.quit_requested) print_search_statistics(s);
+    if (!search_requests.quit_requested) print_search_statistics(s);
     park_helpers();
     end_skill_search(s, lines);
     search_control.best_reply = reply_to_best(s);
-    search_control.first_search = 0;
+    game_progress.first_search = 0;
     return r.pv[0];
 }

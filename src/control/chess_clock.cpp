@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "control/game.h"
 #include "control/search_control.h"
 #include "core/output.h"
 
@@ -94,7 +95,7 @@ void set_search_time(ChessClock& clock, int hply) {
     clock.max_time = to_int32(a.limit);
     // The first search after a set-up finds an empty table and gets twice the time; an
     // increment larger than the hard limit cannot be spent before it is credited.
-    const std::int64_t target = search_control.first_search ? 2 * a.target : a.target;
+    const std::int64_t target = game_progress.first_search ? 2 * a.target : a.target;
     clock.search_time = to_int32(std::min(target, a.limit));
     print_out("[st = %dms, mt = %dms , hply = %d , moves_left %d]\n", clock.search_time,
               clock.max_time, hply, to_int32(a.moves_left));

@@ -1,3 +1,4 @@
 #include "control/game.h"
 
 Searcher game_searcher;
+GameProgress game_progress{};

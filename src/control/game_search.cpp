@@ -4,6 +4,7 @@
 #include "control/best_move.h"
 #include "control/game.h"
 #include "control/search_control.h"
+#include "control/search_requests.h"
 #include "parallel/pool.h"
 #include "search/transposition.h"
 
@@ -11,11 +12,11 @@ Move search_root_position() {
     ++search_control.search_nesting;
     const Move m = find_best_move(root_searcher());
     --search_control.search_nesting;
-    if (search_control.search_nesting == 0 && search_control.tables_to_clear) {
-        search_control.tables_to_clear = false;
+    if (search_control.search_nesting == 0 && search_requests.tables_to_clear) {
+        search_requests.tables_to_clear = false;
         tt_clear();
         // The search ran on into the new game and left its score behind.
-        search_control.last_root_score = 0;
+        game_progress.last_root_score = 0;
     }
     return m;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "control/chess_clock.h"
+#include "control/game.h"
 #include "control/search_control.h"
 #include "control/thinking_output.h"
 #include "core/stack_entry.h"
@@ -82,7 +83,7 @@ bool search_lines(Searcher& s, int lines) {
     std::copy(found, found + lines, pv_lines);
     use_as_root_variation(r, pv_lines[0]);
     if (!chess_clock.infinite && !chess_clock.ponder_phase)
-        search_control.last_root_score = pv_lines[0].score;
+        game_progress.last_root_score = pv_lines[0].score;
     return true;
 }
 

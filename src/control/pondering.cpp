@@ -7,6 +7,7 @@
 #include "control/chess_clock.h"
 #include "control/game.h"
 #include "control/search_control.h"
+#include "control/search_requests.h"
 #include "core/output.h"
 #include "parallel/pool.h"
 
@@ -40,7 +41,7 @@ Move expected_reply() {
 }
 
 bool request_pending() {
-    return search_control.search_request != SearchRequest::none;
+    return search_requests.search_request != SearchRequest::none;
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ PonderOutcome ponder_after_move() {
     if (prediction == NO_MOVE) {
         print_out("Pondering for opponent's move ...\n");
         prediction = search_game_position();
-        if (search_control.quit_requested) return PonderOutcome{PonderNext::stop};
+        if (search_requests.quit_requested) return PonderOutcome{PonderNext::stop};
         if (request_pending()) return stop_pondering(PonderNext::next_word);
         // The opponent's move arrived during that search and is made on the board.
         if (!chess_clock.ponder_phase) return PonderOutcome{PonderNext::engine_turn};
@@ -65,7 +66,7 @@ PonderOutcome ponder_after_move() {
     do_game_move(root, prediction);
     const GamePosition searched = position_of(root);
     const Move m = search_root_position();
-    if (search_control.quit_requested) return PonderOutcome{PonderNext::stop};
+    if (search_requests.quit_requested) return PonderOutcome{PonderNext::stop};
     // A ponder hit turned the search into the engine's own timed search.
     if (!chess_clock.infinite) return PonderOutcome{PonderNext::play_move, m, searched};
     if (request_pending()) return stop_pondering(PonderNext::next_word);

@@ -1,12 +1,17 @@
 #include "control/search_control.h"
 
 #include "control/chess_clock.h"
+#include "control/game.h"
 #include "control/input_poll.h"
+#include "control/search_requests.h"
+#include "control/search_settings.h"
 #include "control/thinking_output.h"
 #include "core/output.h"
 #include "search/search_hooks.h"
 
 SearchControl search_control{};
+SearchSettings search_settings{};
+SearchRequests search_requests{};
 
 namespace {
 
@@ -15,7 +20,7 @@ namespace {
 bool new_best_line(const Searcher& root, int score) {
     print_pv(root, score);
     if (chess_clock.infinite || chess_clock.ponder_phase) return false;
-    search_control.last_root_score = score;
+    game_progress.last_root_score = score;
     if (score > root.stack[0].alpha) return false;
     search_control.fail_low_count = 2;
     return true;
@@ -42,6 +47,6 @@ void stop_search() {
 }
 
 void note_new_position(std::int32_t hply) {
-    search_control.last_book_ply = hply;
-    search_control.first_search = 1;
+    game_progress.last_book_ply = hply;
+    game_progress.first_search = 1;
 }

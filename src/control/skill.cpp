@@ -9,9 +9,11 @@
 #include <thread>
 
 #include "control/chess_clock.h"
+#include "control/game.h"
 #include "control/input_poll.h"
 #include "control/multi_pv.h"
 #include "control/search_control.h"
+#include "control/search_requests.h"
 #include "control/skill_elo.h"
 #include "control/thinking_output.h"
 #include "core/output.h"
@@ -142,7 +144,7 @@ void play_line(Searcher& s, const PvLine& line) {
     r.pv_length = line.length;
     std::copy(line.moves, line.moves + line.length, r.pv);
     if (!chess_clock.infinite && !chess_clock.ponder_phase)
-        search_control.last_root_score = line.score;
+        game_progress.last_root_score = line.score;
 }
 
 // One move clearly ahead of the rest (a recapture) is answered at once, as a person would.
@@ -161,7 +163,7 @@ void take_natural_time(Searcher& s, Random& rng) {
     const bool was_stopped = aborted();
     search_signals.abort_search.clear();
     while (now_ms() - search_control.search_start < target && !aborted() &&
-           !search_control.quit_requested) {
+           !search_requests.quit_requested) {
         std::this_thread::sleep_for(WAIT_STEP);
         poll_input(s);
     }

@@ -4,6 +4,7 @@
 #include "control/chess_clock.h"
 #include "control/input_poll.h"
 #include "control/search_control.h"
+#include "control/search_settings.h"
 #include "core/output.h"
 
 void (*thinking_line_hook)(const Searcher& root, int score, const Move* pv, int length,
@@ -32,7 +33,7 @@ void print_variation(const Searcher& root, int score, const Move* pv, int length
         thinking_line_hook(root, score, pv, length, line);
         return;
     }
-    if (search_control.pv_style == 1) return;
+    if (search_settings.pv_style == 1) return;
     // A line waiting to be read is most likely the opponent's move: the front end's board has
     // moved on, and a line from the board before it would read as impossible there.
     if (pondering_on_prediction() && input_available()) return;
@@ -59,7 +60,7 @@ void print_search_statistics(const Searcher& s) {
     if (elapsed < 1) elapsed = 1;
     const auto nodes = static_cast<float>(s.nodes);
     const std::int32_t nps = truncated_ratio(nodes, static_cast<float>(elapsed) / 1000.0f);
-    if (search_control.pv_style == 1) {
+    if (search_settings.pv_style == 1) {
         print_out(" %20lld %8.2f %10d %8d %8d\n", static_cast<long long>(s.nodes), elapsed / 1000.0,
                   nps, s.splits, s.badsplits);
         return;

@@ -9,6 +9,7 @@
 #include "control/game.h"
 #include "control/root_moves.h"
 #include "control/search_control.h"
+#include "control/search_requests.h"
 #include "core/output.h"
 #include "driver/driver_state.h"
 #include "driver/engine_turn.h"
@@ -92,7 +93,7 @@ void forget_exclusions() {
 }
 
 Flow restart_analysis(CommandContext& c) {
-    if (!search_control.analysis_mode) return Flow::next;
+    if (!search_requests.analysis_mode) return Flow::next;
     // A running analysis searches the position again with what is now asked of it.
     if (search_control.search_nesting > 0) {
         if (chess_clock.infinite && !chess_clock.ponder_phase) stop_search();

@@ -15,6 +15,7 @@
 #include "control/game.h"
 #include "control/input_poll.h"
 #include "control/search_control.h"
+#include "control/search_settings.h"
 #include "core/output.h"
 #include "driver/commands.h"
 #include "driver/config.h"
@@ -30,7 +31,7 @@ namespace {
 
 void set_driver_defaults() {
     driver_state.engine_side = 1;
-    search_control.pv_style = 0;
+    search_settings.pv_style = 0;
     driver_state.resign_value = 600;
     driver_state.resign_count = 0;
 }
@@ -66,7 +67,7 @@ void initialize_engine() {
     }
     egbb_loaded = false;
     init_board_tables();
-    search_control.book_enabled = open_book();
+    search_settings.book_enabled = open_book();
     init_pst();
     set_start_position(game_searcher);
     note_new_position(game_searcher.hply);

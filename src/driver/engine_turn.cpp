@@ -10,6 +10,7 @@
 #include "control/game.h"
 #include "control/pondering.h"
 #include "control/search_control.h"
+#include "control/search_requests.h"
 #include "core/output.h"
 #include "driver/adjudicate.h"
 #include "driver/driver_state.h"
@@ -29,7 +30,7 @@ bool game_already_over() {
 
 // Counts the losing moves; true when the engine resigns instead of announcing its move.
 bool resigns() {
-    if (search_control.last_root_score >= -driver_state.resign_value) {
+    if (game_progress.last_root_score >= -driver_state.resign_value) {
         driver_state.resign_count = 0;
         return false;
     }
@@ -63,8 +64,8 @@ bool search_engine_move(Move& m, GamePosition& searched) {
 // or miss brings the next move of the engine, which is played here in turn.
 Flow play_and_ponder(CommandContext& c, Move m, GamePosition searched) {
     for (;;) {
-        if (search_control.quit_requested) return Flow::stop;
-        if (search_control.search_request != SearchRequest::none) {
+        if (search_requests.quit_requested) return Flow::stop;
+        if (search_requests.search_request != SearchRequest::none) {
             answer_pending_pings();
             return take_search_request(c);
         }
@@ -74,7 +75,7 @@ Flow play_and_ponder(CommandContext& c, Move m, GamePosition searched) {
         if (!game_goes_on || !driver_state.ponder_enabled) return Flow::next;
         const PonderOutcome p = ponder_after_move();
         if (p.next == PonderNext::stop) return Flow::stop;
-        if (search_control.search_request != SearchRequest::none) return take_search_request(c);
+        if (search_requests.search_request != SearchRequest::none) return take_search_request(c);
         if (p.next == PonderNext::next_word) return Flow::next;
         if (p.next == PonderNext::play_move) {
             m = p.move;
@@ -116,8 +117,8 @@ Flow engine_turn(CommandContext& c) {
 }
 
 Flow take_search_request(CommandContext& c) {
-    const SearchRequest request = search_control.search_request;
-    search_control.search_request = SearchRequest::none;
+    const SearchRequest request = search_requests.search_request;
+    search_requests.search_request = SearchRequest::none;
     if (request == SearchRequest::analysis) return start_analysis(c);
     if (request == SearchRequest::engine_turn && driver_state.game_result == RESULT_NONE &&
         driver_state.engine_side == game_searcher.player)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "control/search_control.h"
+#include "control/search_settings.h"
 #include "core/output.h"
 
 bool read_epd_line(std::FILE* f, char (&line)[LINE_SIZE]) {
@@ -30,7 +31,7 @@ void print_setup_notes(int line_number, const SetupNotes& notes) {
 }
 
 void print_epd_header() {
-    if (search_control.pv_style == 1)
+    if (search_settings.pv_style == 1)
         print_out(
             "\n\t\tNodes     Time      NPS      splits     bad\n"
             "\t\t=====     ====      ===      ======     ===\n");

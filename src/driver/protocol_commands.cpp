@@ -13,6 +13,7 @@
 #include "control/chess_clock.h"
 #include "control/game.h"
 #include "control/search_control.h"
+#include "control/search_requests.h"
 #include "core/output.h"
 #include "driver/adjudicate.h"
 #include "driver/driver_state.h"
@@ -87,12 +88,12 @@ int result_from_word(const char* w) {
 
 void new_game_position() {
     if (searching())
-        search_control.tables_to_clear = true;
+        search_requests.tables_to_clear = true;
     else
         tt_clear();
     // Moves played without a search (book, a single legal move) are judged by the last root
     // score: it must be this game's, or a lost game makes the next one resign in the opening.
-    search_control.last_root_score = 0;
+    game_progress.last_root_score = 0;
     driver_state.game_result = RESULT_NONE;
     driver_state.resign_count = 0;
     driver_state.history_start = game().hply;
@@ -108,8 +109,8 @@ void take_back_one() {
 void end_pondering() {
     if (!searching() || !chess_clock.ponder_phase) return;
     chess_clock.ponder_phase = false;
-    if (search_control.search_request == SearchRequest::none)
-        search_control.search_request = SearchRequest::idle;
+    if (search_requests.search_request == SearchRequest::none)
+        search_requests.search_request = SearchRequest::idle;
     stop_search();
 }
 
@@ -117,7 +118,7 @@ void end_pondering() {
 // it has returned.
 void request_search(SearchRequest r) {
     chess_clock.ponder_phase = false;
-    search_control.search_request = r;
+    search_requests.search_request = r;
     stop_search();
 }
 
@@ -286,7 +287,7 @@ Flow handle_force(CommandContext&) {
 }
 
 Flow handle_exit(CommandContext&) {
-    search_control.analysis_mode = false;
+    search_requests.analysis_mode = false;
     return chess_clock.infinite ? Flow::stop : Flow::next;
 }
 
@@ -300,7 +301,7 @@ Flow handle_result(CommandContext& c) {
 
 Flow handle_quit(CommandContext&) {
     print_out("Bye Bye\n");
-    search_control.quit_requested = true;
+    search_requests.quit_requested = true;
     return Flow::stop;
 }
 
@@ -385,14 +386,14 @@ Flow handle_go(CommandContext& c) {
         if (chess_clock.ponder_phase || aborted()) request_search(SearchRequest::engine_turn);
         return analysis_rule(c);
     }
-    if (search_control.analysis_mode) return start_analysis(c);
+    if (search_requests.analysis_mode) return start_analysis(c);
     if (driver_state.game_result == RESULT_NONE) return engine_turn(c);
     return Flow::next;
 }
 
 Flow handle_analyze(CommandContext& c) {
-    const bool was_analysing = search_control.analysis_mode && analysing();
-    search_control.analysis_mode = true;
+    const bool was_analysing = search_requests.analysis_mode && analysing();
+    search_requests.analysis_mode = true;
     if (!searching()) return start_analysis(c);
     // Any other search stops and the analysis starts when it has returned.
     if (!was_analysing) request_search(SearchRequest::analysis);
@@ -400,7 +401,7 @@ Flow handle_analyze(CommandContext& c) {
 }
 
 Flow analysis_rule(CommandContext& c) {
-    if (!search_control.analysis_mode || game().hash_key == c.position_key) return Flow::next;
+    if (!search_requests.analysis_mode || game().hash_key == c.position_key) return Flow::next;
     // A running analysis search stops and restarts itself on the new position.
     if (searching()) return Flow::stop;
     // The last analysis search ended by itself: analyse the new position.
@@ -422,7 +423,7 @@ Flow handle_move_word(CommandContext& c, const char* word) {
         print_out("Error (unknown command): %s\n", word);
     }
     if (chess_clock.ponder_phase) return ponder_reply(made, m);
-    if (search_control.analysis_mode) return analysis_rule(c);
+    if (search_requests.analysis_mode) return analysis_rule(c);
     if (made && !searching() && driver_state.game_result == RESULT_NONE &&
         driver_state.engine_side == game().player)
         return engine_turn(c);

@@ -5,6 +5,8 @@
 #include "board/fen.h"
 #include "control/game.h"
 #include "control/search_control.h"
+#include "control/search_requests.h"
+#include "control/search_settings.h"
 #include "core/output.h"
 #include "core/regular_file.h"
 #include "driver/driver_state.h"
@@ -31,9 +33,9 @@ bool search_epd_position(char (&line)[LINE_SIZE], int line_number, int& counter)
     note_new_position(game_searcher.hply);
     tt_clear();
     (void)search_game_position();
-    if (search_control.quit_requested || search_control.search_request != SearchRequest::none)
+    if (search_requests.quit_requested || search_requests.search_request != SearchRequest::none)
         return false;
-    if (search_control.pv_style != 1) print_out("********** %d ************\n", counter);
+    if (search_settings.pv_style != 1) print_out("********** %d ************\n", counter);
     return true;
 }
 
@@ -52,11 +54,11 @@ Flow command_runsearch(CommandContext& c, const char* path) {
     while (read_epd_line(f, line) && search_epd_position(line, ++line_number, counter)) {
     }
     std::fclose(f);
-    if (search_control.quit_requested) return Flow::stop;
+    if (search_requests.quit_requested) return Flow::stop;
     set_start_position(game_searcher);
     note_new_position(game_searcher.hply);
     // The game now stands at the start position, set up afresh.
     driver_state.history_start = game_searcher.hply;
-    if (search_control.search_request != SearchRequest::none) return take_search_request(c);
+    if (search_requests.search_request != SearchRequest::none) return take_search_request(c);
     return Flow::next;
 }

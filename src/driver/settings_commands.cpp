@@ -11,6 +11,7 @@
 #include "control/game.h"
 #include "control/multi_pv.h"
 #include "control/search_control.h"
+#include "control/search_settings.h"
 #include "core/output.h"
 #include "driver/analysis_exclusions.h"
 #include "driver/commands.h"
@@ -160,8 +161,8 @@ Flow handle_egbb_load_type(CommandContext& c) {
 
 Flow handle_book(CommandContext& c) {
     if (c.has_word()) {
-        take_switch(c, "book", search_control.book_enabled);
-    } else if (search_control.book_enabled) {
+        take_switch(c, "book", search_settings.book_enabled);
+    } else if (search_settings.book_enabled) {
         book_moves(game_searcher);
     }
     return Flow::next;
@@ -175,14 +176,14 @@ Flow handle_log(CommandContext& c) {
 }
 
 Flow handle_pvstyle(CommandContext& c) {
-    (void)c.take_number("pvstyle", 0, 1, search_control.pv_style);
+    (void)c.take_number("pvstyle", 0, 1, search_settings.pv_style);
     return Flow::next;
 }
 
 Flow handle_multipv(CommandContext& c) {
-    const std::int32_t before = search_control.multi_pv;
-    if (!c.take_number("multipv", 1, MAX_MULTI_PV, search_control.multi_pv)) return Flow::next;
-    if (search_control.multi_pv == before) return Flow::next;
+    const std::int32_t before = search_settings.multi_pv;
+    if (!c.take_number("multipv", 1, MAX_MULTI_PV, search_settings.multi_pv)) return Flow::next;
+    if (search_settings.multi_pv == before) return Flow::next;
     // The search reads the number of lines once: an analysis starts again to show them.
     return restart_analysis(c);
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "control/search_control.h"
+#include "control/search_requests.h"
+#include "control/search_settings.h"
 #include "control/thinking_output.h"
 #include "core/output.h"
 #include "driver/commands.h"
@@ -93,7 +95,7 @@ void cmd_ponderhit(char**) {
 }
 
 void cmd_quit(char**) {
-    search_control.quit_requested = true;
+    search_requests.quit_requested = true;
     uci_stop();
 }
 
@@ -134,7 +136,7 @@ bool starts_uci(char** tokens) {
 bool uci_read_and_run_line() {
     if (!read_whole_line(session_line)) {
         // The front end has gone: the session ends as after "quit".
-        search_control.quit_requested = true;
+        search_requests.quit_requested = true;
         return false;
     }
     char* rest = nullptr;
@@ -145,7 +147,7 @@ bool uci_read_and_run_line() {
         return true;
     }
     (void)execute_uci(session_words);
-    return !search_control.quit_requested;
+    return !search_requests.quit_requested;
 }
 
 void run_uci_session() {
@@ -155,7 +157,7 @@ void run_uci_session() {
     thinking_line_hook = print_uci_info;
     run_xboard("force");
     // Analysis front ends run their own books: the engine's is used only when asked for.
-    search_control.book_enabled = false;
+    search_settings.book_enabled = false;
     cmd_uci(nullptr);
     while (uci_read_and_run_line()) {
     }
@@ -171,7 +173,7 @@ bool execute_uci(char** tokens) {
         }
         c.run(tokens + 1);
         // A search in progress goes on unless stopped ("stop", "quit").
-        return !search_control.quit_requested && !uci_stop_requested();
+        return !search_requests.quit_requested && !uci_stop_requested();
     }
     print_out("info string Error (unknown command): %s\n", tokens[0]);
     return true;

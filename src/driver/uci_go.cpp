@@ -11,6 +11,7 @@
 #include "control/game.h"
 #include "control/root_moves.h"
 #include "control/search_control.h"
+#include "control/search_requests.h"
 #include "core/output.h"
 #include "driver/adjudicate.h"
 #include "driver/driver_state.h"
@@ -205,7 +206,7 @@ void clear_go_limits() {
 // Reads and runs lines until "stop", "ponderhit" or the end of the session.
 void wait_for_stop() {
     state = GoState::waiting;
-    while (!stop_requested && !search_control.quit_requested) {
+    while (!stop_requested && !search_requests.quit_requested) {
         if (!uci_read_and_run_line()) break;
     }
 }
@@ -238,11 +239,11 @@ void uci_go(char** words) {
     stop_requested = false;
     state = GoState::searching;
     const Move best = search_game_position();
-    if (!search_control.quit_requested && until_stop && chess_clock.infinite && !stop_requested)
+    if (!search_requests.quit_requested && until_stop && chess_clock.infinite && !stop_requested)
         wait_for_stop();
     state = GoState::idle;
     clear_go_limits();
-    if (search_control.quit_requested) return;
+    if (search_requests.quit_requested) return;
     print_bestmove(best);
 }
 

@@ -9,6 +9,7 @@
 #include "bitbases/bitbase_loader.h"
 #include "control/multi_pv.h"
 #include "control/search_control.h"
+#include "control/search_settings.h"
 #include "control/skill.h"
 #include "core/output.h"
 #include "core/whole_number.h"
@@ -50,13 +51,13 @@ void ponder_default(char (&t)[300]) {
     std::snprintf(t, sizeof t, "%s", uci_ponder ? "true" : "false");
 }
 void book_default(char (&t)[300]) {
-    std::snprintf(t, sizeof t, "%s", search_control.book_enabled ? "true" : "false");
+    std::snprintf(t, sizeof t, "%s", search_settings.book_enabled ? "true" : "false");
 }
 void path_default(char (&t)[300]) {
     std::snprintf(t, sizeof t, "%s", egbb_path[0] != '\0' ? egbb_path : "<empty>");
 }
 void multi_pv_default(char (&t)[300]) {
-    std::snprintf(t, sizeof t, "%d", search_control.multi_pv);
+    std::snprintf(t, sizeof t, "%d", search_settings.multi_pv);
 }
 void skill_default(char (&t)[300]) {
     std::snprintf(t, sizeof t, "%d", skill_settings.level);

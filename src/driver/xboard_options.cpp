@@ -9,6 +9,8 @@
 #include "bitbases/bitbase_loader.h"
 #include "control/multi_pv.h"
 #include "control/search_control.h"
+#include "control/search_requests.h"
+#include "control/search_settings.h"
 #include "control/skill.h"
 #include "core/output.h"
 #include "core/whole_number.h"
@@ -57,7 +59,7 @@ int table_mb(std::int64_t entries, int entry_bytes) {
 }
 
 void book_now(ValueText& t) {
-    std::snprintf(t, sizeof t, "%d", search_control.book_enabled ? 1 : 0);
+    std::snprintf(t, sizeof t, "%d", search_settings.book_enabled ? 1 : 0);
 }
 void resign_now(ValueText& t) {
     const std::int32_t v = driver_state.resign_value;
@@ -65,7 +67,7 @@ void resign_now(ValueText& t) {
 }
 void style_now(ValueText& t) {
     // Every pvstyle but 1 prints the thinking lines.
-    combo_now(t, STYLE_NAMES, search_control.pv_style == 1 ? 1 : 0);
+    combo_now(t, STYLE_NAMES, search_settings.pv_style == 1 ? 1 : 0);
 }
 void rules_now(ValueText& t) {
     combo_now(t, RULES_CHOICES, static_cast<int>(rules_setting));
@@ -93,7 +95,7 @@ void weights_now(ValueText& t) {
 }
 
 void multi_pv_now(ValueText& t) {
-    std::snprintf(t, sizeof t, "%d", search_control.multi_pv);
+    std::snprintf(t, sizeof t, "%d", search_settings.multi_pv);
 }
 
 void skill_now(ValueText& t) {
@@ -252,7 +254,7 @@ Flow handle_option(CommandContext& c) {
     }
     o->apply(value);
     // A setting may restart an analysis, which "quit" can end.
-    return search_control.quit_requested ? Flow::stop : Flow::next;
+    return search_requests.quit_requested ? Flow::stop : Flow::next;
 }
 
 Flow handle_memory(CommandContext& c) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "control/game.h"
 #include "control/search_control.h"
 
 namespace {
@@ -53,13 +54,13 @@ class Allocation : public ::testing::TestWithParam<AllocationCase> {};
 TEST_P(Allocation, SetsBothLimitsAndPrintsThem) {
     const AllocationCase& c = GetParam();
     ChessClock clock = c.clock;
-    search_control.first_search = c.first_search;
+    game_progress.first_search = c.first_search;
     ::testing::internal::CaptureStdout();
     set_search_time(clock, c.hply);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string(c.line) + "\n");
     EXPECT_EQ(clock.search_time, c.search_time);
     EXPECT_EQ(clock.max_time, c.max_time);
-    search_control.first_search = 0;
+    game_progress.first_search = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,7 +138,7 @@ TEST(Allocation, EveryClockKeepsTheReserveAndHasNoStep) {
     ::testing::internal::CaptureStdout();
     for (const Kind& k : kinds) {
         for (bool first : {false, true}) {
-            search_control.first_search = first;
+            game_progress.first_search = first;
             std::int32_t previous = 0;
             for (std::int32_t T = -100; T <= 20000; ++T) {
                 ChessClock clock = level(k.moves, T, k.increment);
@@ -153,7 +154,7 @@ TEST(Allocation, EveryClockKeepsTheReserveAndHasNoStep) {
             }
         }
     }
-    search_control.first_search = 0;
+    game_progress.first_search = 0;
     (void)::testing::internal::GetCapturedStdout();
 }
 

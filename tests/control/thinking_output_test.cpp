@@ -9,6 +9,7 @@
 #include "board/make_move.h"
 #include "board/notation.h"
 #include "control/search_control.h"
+#include "control/search_settings.h"
 #include "core/output.h"
 #include "support/board_fixture.h"
 
@@ -51,7 +52,7 @@ TEST(PrintPv, DepthScoreTimeNodesAndTheLongMoves) {
     s.nodes = 1203456;
     search_control.search_depth = 7;
     search_control.search_start = now_ms();
-    search_control.pv_style = 0;
+    search_settings.pv_style = 0;
     const std::string out = printed(s, 19920);
     EXPECT_EQ(out.rfind("7 9998 ", 0), 0u) << out;
     EXPECT_NE(out.find(" 1203456  e2-e4 e7-e5 Ng1-f3\n"), std::string::npos) << out;
@@ -61,9 +62,9 @@ TEST(PrintPv, DepthScoreTimeNodesAndTheLongMoves) {
     const std::string empty = printed(s, 12);
     EXPECT_EQ(empty, "7 12 0 1203456 \n");
 
-    search_control.pv_style = 1;
+    search_settings.pv_style = 1;
     EXPECT_EQ(printed(s, 12), "");
-    search_control.pv_style = 0;
+    search_settings.pv_style = 0;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "control/chess_clock.h"
 #include "control/game.h"
 #include "control/search_control.h"
+#include "control/search_requests.h"
+#include "control/search_settings.h"
 #include "driver/commands.h"
 #include "driver/driver_state.h"
 #include "driver/engine_turn.h"
@@ -40,7 +42,7 @@ class Interpreter : public ::testing::Test {
    protected:
     void SetUp() override {
         chess_clock = ChessClock{};
-        search_control.analysis_mode = false;
+        search_requests.analysis_mode = false;
         search_control.search_nesting = 0;
         (void)run("new");
     }
@@ -100,7 +102,7 @@ TEST_F(Interpreter, QuitStopsTheListAndTheRestIsNotRun) {
     bool result = true;
     EXPECT_EQ(run("ht 0 quit ht 1", &result), "ht 0 X 64 = 0MB\nBye Bye\n");
     EXPECT_FALSE(result);
-    search_control.quit_requested = false;
+    search_requests.quit_requested = false;
 }
 
 TEST_F(Interpreter, ResultSetsTheGameResult) {
@@ -114,7 +116,7 @@ TEST_F(Interpreter, ResultSetsTheGameResult) {
 TEST_F(Interpreter, APositionChangeStopsARunningAnalysisSearch) {
     search_control.search_nesting = 1;  // as if run from the input poll of a search
     (void)run("analyze");
-    EXPECT_TRUE(search_control.analysis_mode);
+    EXPECT_TRUE(search_requests.analysis_mode);
     bool result = true;
     EXPECT_EQ(run("e2e4 name dropped", &result), "");
     EXPECT_FALSE(result);
@@ -167,8 +169,8 @@ std::vector<std::int64_t> every_value() {
             eval_hash_mask,
             n_processors,
             driver_state.resign_value,
-            search_control.pv_style,
-            search_control.multi_pv,
+            search_settings.pv_style,
+            search_settings.multi_pv,
             egbb_cache_size,
             egbb_load_type,
             c.fixed_time,
@@ -178,7 +180,7 @@ std::vector<std::int64_t> every_value() {
             c.increment,
             c.moves_per_control,
             c.time_reserve,
-            search_control.book_enabled,
+            search_settings.book_enabled,
             driver_state.log_enabled};
 }
 

@@ -8,6 +8,7 @@
 
 #include "board/fen.h"
 #include "control/search_control.h"
+#include "control/search_settings.h"
 #include "eval/eval_tables.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
@@ -22,7 +23,7 @@ namespace search_test {
 
 inline bool slot_ready() {
     static const bool ready = [] {
-        search_control.pv_style = 1;
+        search_settings.pv_style = 1;
         return init_slots() && tt_set_size(4096);
     }();
     return ready;
