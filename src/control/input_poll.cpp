@@ -115,7 +115,7 @@ void poll_input(Searcher& s) {
     if (elapsed != 0) {
         const std::int32_t interval =
             poll_interval_for(s.nodes, elapsed, n_processors, poll_window(elapsed));
-        search_signals.poll_interval = interval;
+        poll_interval = interval;
         // The search has set the next poll by the interval of the poll before: with the limit
         // close by, a full 100 ms worth of nodes would carry the search past it.
         s.poll_mark = std::min(s.poll_mark, s.nodes + static_cast<std::uint64_t>(interval));

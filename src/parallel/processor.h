@@ -19,8 +19,10 @@ enum : std::uint32_t {
     DOZING = 6
 };
 
-// A cache line per slot: the state word is polled by its own idle thread and written by
-// whoever splits, and must not drag its neighbours' lines along.
+// One thread slot (not a processor core): the Searcher its thread searches, the state word that
+// tells the thread what to do, and the thread's tables. A cache line per slot: the state word
+// is polled by its own idle thread and written by whoever splits, and must not drag its
+// neighbours' lines along.
 struct alignas(64) Processor {
     // Written under pool_lock (or by the driver while the slot is parked) before the state
     // word that tells the slot's thread to read it.

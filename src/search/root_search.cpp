@@ -125,7 +125,7 @@ void reset_for_search(Searcher& s) {
     s.poll_mark = 0;
     s.stop_requested.store(0, std::memory_order_relaxed);
     search_signals.abort_search.clear();
-    search_signals.poll_interval = 5000;
+    poll_interval = 5000;
     search_signals.rules.store(rules_setting, std::memory_order_relaxed);
     tt_age = s.hply & 31;
     for (StackEntry& e : s.stack) {

@@ -1,6 +1,7 @@
 #include "search/search_hooks.h"
 
 SearchSignals search_signals{};
+std::int32_t poll_interval = 5000;
 
 namespace {
 

@@ -25,13 +25,16 @@ class AbortFlag {
 
 struct SearchSignals {
     AbortFlag abort_search;
-    std::int32_t poll_interval = 5000;  // nodes between two polls of the main thread
     // The rules of the running search, bound at its start before any helper joins it; every
     // run of every thread reads them once (relaxed: helpers join through the pool's lock).
     std::atomic<SearchRules> rules{SearchRules::classic};
 };
 
 extern SearchSignals search_signals;
+
+// Nodes between two polls of the main thread: set by search control from the node rate at each
+// poll (5000 when a search starts), read by the poll gate below. The main thread's alone.
+extern std::int32_t poll_interval;
 
 // Called only on the main thread (slot 0).
 struct SearchHooks {
@@ -60,7 +63,7 @@ void install_silent_hooks();
 // nodes. True when the search is to stop.
 [[nodiscard]] inline bool poll_says_stop(Searcher& s) {
     if (s.processor_index != 0 || s.nodes <= s.poll_mark) return false;
-    s.poll_mark = s.nodes + static_cast<std::uint64_t>(search_signals.poll_interval);
+    s.poll_mark = s.nodes + static_cast<std::uint64_t>(poll_interval);
     if (aborted()) return true;
     search_hooks.poll(s);
     return aborted();

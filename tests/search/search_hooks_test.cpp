@@ -41,12 +41,12 @@ class Hooks : public ::testing::Test {
         polls = lines = iterations = abort_at_poll = 0;
         s_ = &fresh_root(MIDDLEGAME);
         search_hooks = SearchHooks{counting_poll, counting_line, counting_iteration, nullptr};
-        search_signals.poll_interval = 1000;
+        poll_interval = 1000;
     }
     void TearDown() override {
         install_silent_hooks();
         search_signals.abort_search.clear();
-        search_signals.poll_interval = 5000;
+        poll_interval = 5000;
     }
     Searcher* s_ = nullptr;
 };
