@@ -95,11 +95,12 @@ int join_arguments(int argc, char** argv, char* text) {
 }
 
 void run_input_loop() {
-    char line[LINE_SIZE];
-    char* tokens[MAX_TOKENS];
+    // The interpreter keeps pointers into the line while it runs it (and the search it starts).
+    static InputLine line;
     bool first = true;
-    while (read_input_line(line)) {
-        tokenize(line, tokens);
+    for (LineRead r = read_input_line(line); r != LineRead::end; r = read_input_line(line)) {
+        if (r == LineRead::refused) continue;
+        char** tokens = line.words;
         // A first command "uci" switches the rest of the run to UCI.
         if (first && tokens[0] != nullptr) {
             first = false;
@@ -112,22 +113,21 @@ void run_input_loop() {
 
 namespace {
 
-bool start_and_run_command_line(int argc, char** argv) {
-    if (!read_config_file()) return false;
+void run_after_config_file(int argc, char** argv) {
     start_bitbase_loader();
     if (argc > 0) wait_for_bitbase_loader();
-    return run_command_line(argc, argv);
+    if (!run_command_line(argc, argv)) return;
+    print_log("==============================\n");
+    run_input_loop();
 }
 
 }  // namespace
 
 int run_engine(int argc, char** argv) {
     initialize_engine();
-    if (start_and_run_command_line(argc, argv)) {
-        print_log("==============================\n");
-        run_input_loop();
-    }
+    const ConfigRun config = read_config_file();
+    if (config == ConfigRun::ran) run_after_config_file(argc, argv);
     // The run ended before any input line (or with the input empty): nothing stays unsaid.
     release_output();
-    return 0;
+    return config == ConfigRun::unreadable ? EXIT_FAILURE : EXIT_SUCCESS;
 }

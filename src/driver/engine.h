@@ -13,5 +13,5 @@ int join_arguments(int argc, char** argv, char* text);
 // Reads, logs and runs input lines until end of input or a command asks to stop.
 void run_input_loop();
 
-// The whole run; the exit status is always 0.
+// The whole run; the exit status is 1 when tavorin.ini is missing or cannot be read, else 0.
 int run_engine(int argc, char** argv);

@@ -10,7 +10,6 @@
 #include "core/output.h"
 #include "driver/commands.h"
 #include "driver/input.h"
-#include "driver/tokenize.h"
 #include "driver/uci_go.h"
 #include "driver/uci_options.h"
 #include "driver/uci_output.h"
@@ -27,8 +26,7 @@ constexpr const char* ENGINE_AUTHOR = "the tavorin developers";
 // The session's lines and words. A line read while a search runs (by the input poll, which
 // has buffers of its own) never meets these; a line read while waiting for "stop" does, after
 // the "go" line that started the search has been read to its end.
-char session_line[UCI_LINE_SIZE];
-char* session_words[UCI_MAX_TOKENS];
+InputLine session_line;
 
 struct UciCommand {
     const char* name;
@@ -113,20 +111,6 @@ constexpr UciCommand COMMANDS[] = {
     {"quit", cmd_quit, true},
 };
 
-// Reads one whole line; false at the end of input. A line too long for the buffer is dropped
-// with an error line, and the next one is read.
-bool read_whole_line(char* line) {
-    for (;;) {
-        if (!read_input_line(line, UCI_LINE_SIZE)) return false;
-        const std::size_t n = std::strlen(line);
-        if ((n > 0 && line[n - 1] == '\n') || std::feof(stdin)) return true;
-        for (int ch = std::fgetc(stdin); ch != EOF && ch != '\n'; ch = std::fgetc(stdin)) {
-        }
-        print_out("info string Error (line longer than %d characters): ignored\n",
-                  UCI_LINE_SIZE - 2);
-    }
-}
-
 }  // namespace
 
 bool starts_uci(char** tokens) {
@@ -134,19 +118,14 @@ bool starts_uci(char** tokens) {
 }
 
 bool uci_read_and_run_line() {
-    if (!read_whole_line(session_line)) {
+    const LineRead r = read_input_line(session_line);
+    if (r == LineRead::end) {
         // The front end has gone: the session ends as after "quit".
         search_requests.quit_requested = true;
         return false;
     }
-    char* rest = nullptr;
-    (void)tokenize(session_line, session_words, &rest, UCI_MAX_TOKENS);
-    if (rest != nullptr) {
-        print_out("info string Error (more than %d words on a line): ignored\n",
-                  UCI_MAX_TOKENS - 1);
-        return true;
-    }
-    (void)execute_uci(session_words);
+    if (r == LineRead::refused) return true;
+    (void)execute_uci(session_line.words);
     return !search_requests.quit_requested;
 }
 

@@ -13,11 +13,6 @@ extern std::atomic<bool> uci_mode;
 // read by every thread that prints.
 extern std::atomic<bool> uci_debug;
 
-// Input lines of the UCI session: whole lines up to this length (a "position" line of a long
-// game), and words.
-inline constexpr int UCI_LINE_SIZE = 8192;
-inline constexpr int UCI_MAX_TOKENS = 1100;
-
 // True when a first input line of these words starts a UCI session.
 [[nodiscard]] bool starts_uci(char** tokens);
 

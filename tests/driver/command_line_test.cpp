@@ -41,21 +41,21 @@ TEST_P(AnswersAtOnce, WithoutStartingTheEngine) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "log"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, AnswersAtOnce,
-                         ::testing::Values(AnswerCase{"Help", {"--help"}, true},
-                                           AnswerCase{"Version", {"--version"}, true},
-                                           AnswerCase{"HelpWithoutIni", {"--help"}, false},
-                                           AnswerCase{"VersionWithoutIni", {"--version"}, false},
-                                           AnswerCase{
-                                               "HelpBeforeCommands", {"--help", "sd", "6"}, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Options, AnswersAtOnce,
+    ::testing::Values(AnswerCase{"Help", {"--help"}, true}, AnswerCase{"ShortHelp", {"-h"}, true},
+                      AnswerCase{"Version", {"--version"}, true},
+                      AnswerCase{"HelpWithoutIni", {"--help"}, false},
+                      AnswerCase{"VersionWithoutIni", {"--version"}, false},
+                      AnswerCase{"HelpBeforeCommands", {"--help", "sd", "6"}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, HelpPrintsAShortUsage) {
     EngineDir dir;
     const auto r = dir.run("", {"--help"});
     const Lines lines = r.lines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "Usage: tavorin [COMMAND ...]");
+    EXPECT_EQ(lines[0], "Usage: tavorin [--] [COMMAND ...]");
     EXPECT_LE(lines.size(), 12u);
     EXPECT_NE(r.out.find("--version"), std::string::npos) << r.out;
 }
@@ -75,15 +75,44 @@ TEST(CommandLine, VersionIsTheOneTheProtocolsName) {
     EXPECT_NE(u.out.find("id name Tavorin " + version + "\n"), std::string::npos) << u.out;
 }
 
-// Only a first argument is taken as an option; other words are engine commands as always.
+// An option the program does not know: the usage on standard error, status 2, nothing started.
+TEST(CommandLine, UnknownOptionsGiveTheUsageAndStatusTwo) {
+    for (const char* option : {"--foo", "--version=1", "--help=x", "-x", "-5", "---"}) {
+        EngineDir dir;
+        const auto r = dir.run("name FromInput\nquit\n", {option, "name", "x"});
+        EXPECT_EQ(r.status, 2) << option;
+        EXPECT_EQ(r.out, "") << option;
+        EXPECT_EQ(r.err.rfind(std::string("tavorin: unknown option ") + option + "\nUsage: ", 0),
+                  0u)
+            << r.err;
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "log")) << option;
+    }
+}
+
+// Only a first argument is taken as an option; "--" ends the options, and other words are
+// engine commands as always.
 TEST(CommandLine, OtherArgumentsStayEngineCommands) {
-    EngineDir dir;
-    const auto r = dir.run("quit\n", {"--helpme", "name", "--version"});
-    const Lines lines = r.lines();
-    EXPECT_EQ(lines[0], "feature done=0");
-    EXPECT_NE(r.out.find("Error (unknown command): --helpme\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Hello --version!\n"), std::string::npos) << r.out;
-    EXPECT_EQ(lines.back(), "Bye Bye");
+    struct Case {
+        Lines args;
+        Lines answers;
+    };
+    const Case cases[] = {
+        {{"ht", "0", "--helpme"}, {"ht 0 X 64 = 0MB", "Error (unknown command): --helpme"}},
+        {{"name", "--version"}, {"Hello --version!"}},
+        {{"--", "name", "--foo"}, {"Hello --foo!"}},
+        {{"--", "--help"}, {"Error (unknown command): --help"}},
+        {{"--"}, {}},
+        {{"-"}, {"Error (unknown command): -"}},
+    };
+    for (const Case& c : cases) {
+        EngineDir dir;
+        const auto r = dir.run("quit\n", c.args);
+        EXPECT_EQ(r.status, 0);
+        Lines expected = {"feature done=0", "EgbbProbe not Loaded!", "loading_time = 0s"};
+        expected.insert(expected.end(), c.answers.begin(), c.answers.end());
+        expected.push_back("Bye Bye");
+        EXPECT_EQ(r.lines(), expected) << c.args[0];
+    }
 }
 
 TEST(CommandLine, ArgumentsAreJoinedIntoOneList) {

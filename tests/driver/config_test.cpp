@@ -59,34 +59,48 @@ TEST(ConfigFile, LastLineWithoutNewlineCounts) {
               (Lines{"Error (unknown command): a", "Error (unknown command): b"}));
 }
 
-TEST(ConfigFile, TextBeyond2047CharactersIsDroppedByWholeLines) {
+TEST(ConfigFile, LongFileRunsWhole) {
     EngineDir dir;
     std::string text;
     for (int i = 0; i < 10; i++) text += std::string(199, 'a' + i) + "\n";  // 2000 characters
-    text += std::string(100, 'z') + "\n";                                   // would pass 2047
+    text += std::string(100, 'z') + "\n";
     text += "after\n";
     dir.write("tavorin.ini", text);
-    const auto r = dir.run("");
-    const Lines out = config_output(r);
-    ASSERT_EQ(out.size(), 11u);
-    EXPECT_EQ(out[0],
-              "Error (tavorin.ini holds more than 2047 characters of commands): line 11 and all "
-              "after it dropped");
-    EXPECT_EQ(out[10], "Error (unknown command): " + std::string(199, 'j'));
+    const Lines out = config_output(dir.run(""));
+    ASSERT_EQ(out.size(), 12u);
+    EXPECT_EQ(out[0], "Error (unknown command): " + std::string(199, 'a'));
+    EXPECT_EQ(out[10], "Error (unknown command): " + std::string(100, 'z'));
+    EXPECT_EQ(out[11], "Error (unknown command): after");
 }
 
-TEST(ConfigFile, WordsBeyond255AreDroppedWithAnErrorLine) {
+// No count of words cuts a command: its value after the 255th word is still its own.
+TEST(ConfigFile, EveryWordRuns) {
     EngineDir dir;
     std::string text;
     for (int i = 0; i < 300; i++) text += "w" + std::to_string(i) + "\n";
-    dir.write("tavorin.ini", text);
+    dir.write("tavorin.ini", text + "ht\n1\n");
+    const Lines out = config_output(dir.run(""));
+    ASSERT_EQ(out.size(), 301u);
+    EXPECT_EQ(out[0], "Error (unknown command): w0");
+    EXPECT_EQ(out[299], "Error (unknown command): w299");
+    EXPECT_EQ(out[300], "ht 16384 X 64 = 1MB");
+}
+
+// NUL would glue two lines, other control bytes would reach the front end raw: such lines are
+// left out, with one line for all of them that repeats none of their bytes.
+TEST(ConfigFile, LinesWithControlCharactersAreLeftOut) {
+    EngineDir dir;
+    const char text[] =
+        "alpha\nbin\x01\x02"
+        "ary quit\nnul\0quit\n\x7f\x1b[2J\nomega\n";
+    dir.write("tavorin.ini", std::string(text, sizeof text - 1));
     const auto r = dir.run("");
-    const Lines out = config_output(r);
-    ASSERT_EQ(out.size(), 256u);
-    EXPECT_EQ(out[0],
-              "Error (tavorin.ini has more than 255 words): 45 words dropped, from \"w255\" on");
-    EXPECT_EQ(out[1], "Error (unknown command): w0");
-    EXPECT_EQ(out[255], "Error (unknown command): w254");
+    EXPECT_EQ(
+        config_output(r),
+        (Lines{"Error (tavorin.ini: control characters in 3 lines, the first line 2): left out",
+               "Error (unknown command): alpha", "Error (unknown command): omega"}));
+    for (char ch : r.out)
+        EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch != 0x7f)) << static_cast<int>(ch);
 }
 
 TEST(ConfigFile, EchoComesBeforeTheFilesOwnLogOn) {
@@ -117,7 +131,7 @@ TEST(ConfigFile, UnreadableFileEndsTheProgramWithAnErrorLine) {
     std::filesystem::remove(dir.path() / "tavorin.ini");
     std::filesystem::create_directory(dir.path() / "tavorin.ini");
     const auto r = dir.run("foo\n");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.lines(), (Lines{"feature done=0", "Error (tavorin.ini cannot be read)"}));
 }
 

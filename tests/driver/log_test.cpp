@@ -132,15 +132,20 @@ TEST(LogFile, LogOffStopsTheCopy) {
     EXPECT_EQ(log.find("hidden"), std::string::npos);
 }
 
-TEST(LogFile, OverLongLineIsEchoedPieceByPiece) {
+TEST(LogFile, LongLineIsEchoedWholeAndARefusedOneIsNamed) {
     EngineDir dir;
     dir.write("tavorin.ini", "log on\n");
-    (void)dir.run(std::string(300, 'y') + "\nquit\n");
+    const std::string y300(300, 'y');
+    (void)dir.run(y300 + "\n" + std::string(9000, 'z') + "\nquit\n");
     const std::string log = engine_run::mask_time_stamps(dir.read("log/" + log_name(0)));
-    const std::string y255(255, 'y');
-    const std::string pieces =
-        "<T>" + y255 + "Error (unknown command): " + y255 + "\n<T>" + std::string(45, 'y') + "\n";
-    EXPECT_NE(log.find(pieces), std::string::npos) << log;
+    EXPECT_NE(log.find("<T>" + y300 + "\nError (unknown command): " + y300 + "\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("<T>(a line longer than 8190 characters, refused)\n"
+                       "Error (line longer than 8190 characters): ignored\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("zzz"), std::string::npos);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(FifoInPlaceOf, ConfigurationFileCannotBeRead) {
     EngineDir dir;
     make_fifo(dir, "tavorin.ini");
     const auto r = dir.run("quit\n");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.lines(), (Lines{"feature done=0", "Error (tavorin.ini cannot be read)"}));
 }
 

@@ -52,12 +52,56 @@ TEST(Startup, EachUnknownWordGetsItsOwnErrorLine) {
               with_startup({"Error (unknown command): pong", "Error (unknown command): 5"}));
 }
 
-TEST(Startup, MissingConfigurationFileEndsTheProgramBeforeTheLoader) {
+struct ConfigFailure {
+    const char* name;
+    void (*make)(const EngineDir& dir);  // puts something unusable in place of tavorin.ini
+    const char* message;
+};
+
+void PrintTo(const ConfigFailure& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnusableConfigFile : public ::testing::TestWithParam<ConfigFailure> {};
+
+// The program ends after its message with a failure status, before the loader, the command
+// line and the input.
+TEST_P(UnusableConfigFile, EndsTheProgramWithAFailure) {
     EngineDir dir;
     std::filesystem::remove(dir.path() / "tavorin.ini");
+    GetParam().make(dir);
     const auto r = dir.run("foo\n", {"bar"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.lines(), (Lines{"feature done=0", "Tavorin.ini not found!"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.lines(), (Lines{"feature done=0", GetParam().message}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableConfigFile,
+    ::testing::Values(ConfigFailure{"Missing", [](const EngineDir&) {}, "Tavorin.ini not found!"},
+                      ConfigFailure{"Directory",
+                                    [](const EngineDir& d) {
+                                        std::filesystem::create_directory(d.path() / "tavorin.ini");
+                                    },
+                                    "Error (tavorin.ini cannot be read)"},
+                      ConfigFailure{"DeviceOfZeros",
+                                    [](const EngineDir& d) {
+                                        std::filesystem::create_symlink("/dev/zero",
+                                                                        d.path() / "tavorin.ini");
+                                    },
+                                    "Error (tavorin.ini cannot be read)"},
+                      ConfigFailure{"DanglingLink",
+                                    [](const EngineDir& d) {
+                                        std::filesystem::create_symlink("nowhere.ini",
+                                                                        d.path() / "tavorin.ini");
+                                    },
+                                    "Tavorin.ini not found!"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A quit asked for is no failure.
+TEST(Startup, QuitInTheConfigurationFileEndsWithSuccess) {
+    EngineDir dir;
+    dir.write("tavorin.ini", "quit\n");
+    EXPECT_EQ(dir.run("foo\n").status, 0);
 }
 
 TEST(Startup, ConfigurationThenLoaderThenArgumentsThenInput) {
@@ -83,12 +127,11 @@ TEST(Startup, WordsAreSplitAtTabsAndCarriageReturns) {
               with_startup({"Error (unknown command): a", "Error (unknown command): b"}));
 }
 
-TEST(Startup, OverLongLineIsRunIn255CharacterPieces) {
+TEST(Startup, LongLineIsRunWhole) {
     EngineDir dir;
     const std::string word(300, 'x');
     const auto r = dir.run(word + "\n");
-    EXPECT_EQ(r.lines(), with_startup({"Error (unknown command): " + std::string(255, 'x'),
-                                       "Error (unknown command): " + std::string(45, 'x')}));
+    EXPECT_EQ(r.lines(), with_startup({"Error (unknown command): " + word}));
 }
 
 TEST(Startup, LastLineWithoutNewlineIsStillRun) {
