@@ -66,12 +66,10 @@ bool node_limit_reached(Searcher& s) {
 }
 
 bool time_is_up(std::int32_t elapsed) {
-    // Once the input is gone no move can end the pondering, and nothing ends an analysis
-    // without a depth or node limit; one with a limit runs to it (its output is still read).
-    if (chess_clock.infinite)
-        return input_has_ended() &&
-               (chess_clock.ponder_phase ||
-                (chess_clock.max_depth >= NO_DEPTH_LIMIT && chess_clock.node_limit == 0));
+    // The front end has gone (or the piped input is over): no search outlives it. A search of
+    // a move still plays what it has found; nothing can end pondering or analysis any more.
+    if (input_has_ended()) return true;
+    if (chess_clock.infinite) return false;
     if (elapsed >= chess_clock.max_time) return true;
     return search_control.fail_low_count == 0 && elapsed >= chess_clock.search_time;
 }

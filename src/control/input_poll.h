@@ -8,8 +8,8 @@
 // True when a read of standard input would not block (a line, or the end of input).
 [[nodiscard]] bool input_available();
 
-// True once standard input has ended (or failed): a timed search or an analysis with a depth
-// limit then runs to its end, pondering and an analysis without a depth limit stop.
+// True once standard input has ended (or failed): every search then stops at its next poll, as
+// after "quit", except that a search of a move still answers with the move it has.
 [[nodiscard]] bool input_has_ended();
 
 inline constexpr std::int32_t POLL_WINDOW_MS = 100;

@@ -23,9 +23,9 @@ int depth_of(const std::string& line) {
 TEST(BookAnalysis, XboardAnalysisSearchesABookPosition) {
     engine_run::EngineDir dir;
     dir.write("book.dat", small_book());
-    // The input ends during the analysis: the depth limit ends it.
+    // The depth limit ends it, before the input.
     dir.write("tavorin.ini", "sd 10\n");
-    const engine_run::Result r = dir.run("analyze\n");
+    const engine_run::Result r = dir.run_until("analyze\n", "^10 ");
     int deepest = 0;
     bool listed = false;
     for (const std::string& line : r.lines()) {

@@ -19,6 +19,12 @@ Lines run_engine(const std::string& input, const std::string& ini = "") {
     return lines_of(dir.run(input).out);
 }
 
+// The input stays open until the engine has played: the search ends by its own limit.
+Lines run_to_move(const std::string& input) {
+    EngineDir dir;
+    return lines_of(dir.run_until(input, "^move ").out);
+}
+
 bool has_line(const Lines& lines, const std::string& wanted) {
     for (const std::string& l : lines)
         if (l == wanted) return true;
@@ -92,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(DepthLimit, SdSixEndsWithTheSixthIteration) {
-    const Lines out = run_engine("new\nsd 6\ngo\n");
+    const Lines out = run_to_move("new\nsd 6\ngo\n");
     EXPECT_EQ(deepest(out), 6) << dump(out);
     EXPECT_EQ(count_prefix(out, "move "), 1);
 }
@@ -100,7 +106,7 @@ TEST(DepthLimit, SdSixEndsWithTheSixthIteration) {
 // "st" read during the search clears the depth limit for later searches; the running one still
 // ends at its depth (its time limit is the depth search's none).
 TEST(DepthLimit, ClearedDuringTheSearchStillEndsIt) {
-    const Lines out = run_engine("new\nsd 4\ngo\nst 0\n");
+    const Lines out = run_to_move("new\nsd 4\ngo\nst 1\n");
     EXPECT_EQ(deepest(out), 4) << dump(out);
     EXPECT_EQ(count_prefix(out, "move "), 1);
 }
@@ -114,7 +120,7 @@ TEST(GameMovedOn, MirrorDuringTheSearchDropsTheMove) {
 
 // The iterations start at two plies.
 TEST(DepthLimit, SdOneStillCompletesTwoPlies) {
-    const Lines out = run_engine("new\nsd 1\ngo\n");
+    const Lines out = run_to_move("new\nsd 1\ngo\n");
     EXPECT_EQ(deepest(out), 2) << dump(out);
     EXPECT_EQ(count_prefix(out, "move "), 1);
 }
@@ -147,15 +153,23 @@ TEST(CheapCases, NoMovesToAnalyse) {
     EXPECT_TRUE(has_line(out, "no moves")) << dump(out);
 }
 
-// Input ends while the engine thinks: the search runs to its end and the move is sent.
-TEST(EndOfInput, TheSearchFinishes) {
-    const Lines out = run_engine("new\nst 1\ngo\n");
-    EXPECT_EQ(count_prefix(out, "move "), 1) << dump(out);
+// Input ends while the engine thinks: the front end has gone, so the search ends at once, as
+// after "quit", and still sends the move it has (for piped use); the program then ends. No
+// search outlives its front end, whatever its limit.
+TEST(EndOfInput, EndsALimitedSearchWithItsMove) {
+    for (const char* input :
+         {"new\nst 1000\ngo\n", "new\nsd 40\ngo\n", "new\nlevel 1 60 0\ngo\n"}) {
+        // Each limit is far beyond the harness's 60 s, which would end the run with status 124.
+        EngineDir dir;
+        const engine_run::Result r = dir.run(input);
+        const Lines out = lines_of(r.out);
+        EXPECT_EQ(r.status, 0) << input;
+        EXPECT_EQ(count_prefix(out, "move "), 1) << dump(out);
+    }
 }
 
-// Input that ends during a search without a time limit: pondering and an analysis without a
-// depth limit stop (nothing else could end them) and the program ends instead of hanging; an
-// analysis with a depth limit runs to it first.
+// Input that ends during a search without a time limit: pondering and analysis, with a depth
+// limit or without, stop and the program ends instead of hanging.
 struct UntimedCase {
     const char* name;
     const char* input;
@@ -183,7 +197,7 @@ TEST_P(EndOfInputUntimed, EndsTheSearchAndTheProgram) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EndOfInputUntimed,
     ::testing::Values(UntimedCase{"Analysis", "new\nanalyze\n", "nodes = ", 0},
-                      UntimedCase{"AnalysisToADepth", "new\nsd 5\nanalyze\n", "nodes = ", 5},
+                      UntimedCase{"AnalysisToADepth", "new\nsd 40\nanalyze\n", "nodes = ", 0},
                       UntimedCase{"Pondering", "hard\nnew\nsd 3\ne2e4\n", "pondering after move [",
                                   0}),
     [](const ::testing::TestParamInfo<UntimedCase>& info) { return std::string(info.param.name); });

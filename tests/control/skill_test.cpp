@@ -37,7 +37,8 @@ std::vector<std::string> search_trace(const std::string& settings) {
     engine_run::EngineDir dir;
     dir.write("tavorin.ini", "mt 1\n" + settings + "\n");
     std::vector<std::string> trace;
-    for (const std::string& line : engine_run::lines_of(dir.run("new\nsd 5\ngo\n").out)) {
+    for (const std::string& line :
+         engine_run::lines_of(dir.run_until("new\nsd 5\ngo\n", "^move ").out)) {
         std::stringstream words(line);
         std::string depth, score, time, nodes, rest;
         if (transcript::is_thinking_line(line)) {

@@ -309,7 +309,7 @@ SearchRun run_search(const std::string& input) {
     SearchRun run;
     const std::regex info("info depth (\\d+) .* pv ([a-h][1-8][a-h][1-8][qrbn]?).*");
     const std::regex statistics("info string nodes = (\\d+) .*");
-    for (const std::string& line : dir.run("uci\n" + input).lines()) {
+    for (const std::string& line : dir.run_until("uci\n" + input, "^bestmove").lines()) {
         std::smatch m;
         if (std::regex_match(line, m, info)) {
             run.depth = std::stoi(m[1]);
@@ -412,7 +412,8 @@ TEST_P(UciSearch, InfoLinesAndTheBestMoveAreLegalUci) {
     const SearchCase& c = GetParam();
     if (::access("/usr/games/stockfish", X_OK) != 0) GTEST_SKIP() << "no stockfish";
     engine_run::EngineDir dir;
-    const engine_run::Result r = dir.run("uci\n" + c.position + "\ngo depth 6\n");
+    const engine_run::Result r =
+        dir.run_until("uci\n" + c.position + "\ngo depth 6\n", "^bestmove");
     const std::regex info(
         "info depth (\\d+) score (cp -?\\d+|mate -?\\d+)( lowerbound| upperbound)? time \\d+ "
         "nodes (\\d+) nps \\d+ pv ((?: ?[a-h][1-8][a-h][1-8][qrbn]?)+)");
@@ -500,8 +501,8 @@ TEST(UciMultiPv, ThreeDistinctLegalLinesPerDepth) {
     const std::string position =
         "position fen r3k2r/pppq1ppp/2npbn2/2b1p3/2B1P3/2NPBN2/PPPQ1PPP/R3K2R w KQkq - 0 1";
     engine_run::EngineDir dir;
-    const engine_run::Result r =
-        dir.run("uci\nsetoption name MultiPV value 3\n" + position + "\ngo depth 6\n");
+    const engine_run::Result r = dir.run_until(
+        "uci\nsetoption name MultiPV value 3\n" + position + "\ngo depth 6\n", "^bestmove");
     const std::regex info(
         "info multipv (\\d) depth (\\d+) score cp (-?\\d+) time \\d+ nodes \\d+ nps \\d+ "
         "pv ((?: ?[a-h][1-8][a-h][1-8][qrbn]?)+)");

@@ -131,7 +131,7 @@ TEST(XboardFeatures, MultiPvAnalysisShowsThreeLinesPerDepth) {
     dir.write("tavorin.ini", "sd 5\n");
     std::map<int, std::vector<std::string>> first_moves;
     for (const std::string& line :
-         engine_run::lines_of(dir.run("option MultiPV=3\nanalyze\n").out)) {
+         engine_run::lines_of(dir.run_until("option MultiPV=3\nanalyze\n", "^5 ", 3).out)) {
         if (!transcript::is_thinking_line(line)) continue;
         std::stringstream words(line);
         int depth = 0;
@@ -151,7 +151,7 @@ std::map<int, std::set<std::string>> analysed_moves(const std::string& input) {
     engine_run::EngineDir dir;
     dir.write("tavorin.ini", "sd 4\n");
     std::map<int, std::set<std::string>> moves;
-    for (const std::string& line : engine_run::lines_of(dir.run(input).out)) {
+    for (const std::string& line : engine_run::lines_of(dir.run_until(input, "^4 ").out)) {
         if (!transcript::is_thinking_line(line)) continue;
         std::stringstream words(line);
         int depth = 0;
@@ -208,9 +208,9 @@ TEST(XboardFeatures, ExclusionsLeaveTheEnginesMoveAlone) {
 TEST(XboardFeatures, ThinkingStyleChosenInTheDialogHidesTheThinkingLines) {
     engine_run::EngineDir dir;
     dir.write("tavorin.ini", "sd 4\n");
-    const auto with_lines = engine_run::lines_of(dir.run("new\nforce\ngo\n").out);
+    const auto with_lines = engine_run::lines_of(dir.run_until("new\nforce\ngo\n", "^move ").out);
     const auto without = engine_run::lines_of(
-        dir.run("option Thinking style=statistics only\nnew\nforce\ngo\n").out);
+        dir.run_until("option Thinking style=statistics only\nnew\nforce\ngo\n", "^move ").out);
     auto thinking = [](const std::vector<std::string>& lines) {
         int n = 0;
         for (const std::string& l : lines) n += transcript::is_thinking_line(l) ? 1 : 0;

@@ -90,12 +90,35 @@ class EngineDir {
     // so that a hang fails the test instead of blocking the suite.
     [[nodiscard]] Result run(const std::string& input,
                              const std::vector<std::string>& args = {}) const {
-        write_file(dir_ / ".stdin", input);
-        std::string command =
-            "cd " + quoted(dir_.string()) + " && timeout 60 " + quoted(TAVORIN_BINARY);
+        return run_command(engine_command(args) + " < .stdin > .stdout 2> .stderr", input);
+    }
+
+    // The same, but standard input stays open after the input until the output holds count
+    // lines that match the extended regular expression until (or the 60 s are up): the end of
+    // input ends a search as "quit" would, so a search that must reach its own limit is given
+    // the time.
+    [[nodiscard]] Result run_until(const std::string& input, const std::string& until,
+                                   int count = 1, const std::vector<std::string>& args = {}) const {
+        const std::string wait = "i=0; while [ $i -lt 3000 ]; do n=$(grep -cE " + quoted(until) +
+                                 " .stdout 2>/dev/null); [ \"${n:-0}\" -ge " +
+                                 std::to_string(count) +
+                                 " ] && break; sleep 0.02; i=$((i+1)); done";
+        return run_command("rm -f .stdout; { cat .stdin; " + wait + "; } | " +
+                               engine_command(args) + " > .stdout 2> .stderr",
+                           input);
+    }
+
+   private:
+    [[nodiscard]] std::string engine_command(const std::vector<std::string>& args) const {
+        std::string command = "timeout 60 " + quoted(TAVORIN_BINARY);
         if (test_threads::forced() != 0) command += " mt " + std::to_string(test_threads::forced());
         for (const std::string& a : args) command += " " + quoted(a);
-        command += " < .stdin > .stdout 2> .stderr";
+        return command;
+    }
+
+    [[nodiscard]] Result run_command(const std::string& engine, const std::string& input) const {
+        write_file(dir_ / ".stdin", input);
+        const std::string command = "cd " + quoted(dir_.string()) + " && " + engine;
         Result r;
         const int raw = std::system(command.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -104,7 +127,6 @@ class EngineDir {
         return r;
     }
 
-   private:
     std::filesystem::path dir_;
 };
 
