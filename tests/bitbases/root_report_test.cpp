@@ -22,7 +22,7 @@ Answer ask_uci(const std::string& input) {
     engine_run::EngineDir dir;
     dir.write("tavorin.ini", "egbb_path " + TABLES + "\n");
     Answer a;
-    a.out = dir.run("uci\n" + input).out;
+    a.out = dir.run_uci_searches("uci\n" + input).out;
     for (const std::string& line : engine_run::lines_of(a.out)) {
         if (line.rfind("info depth ", 0) == 0) a.last_info = line;
         if (line.rfind("bestmove ", 0) == 0) a.best = line;

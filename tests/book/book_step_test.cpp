@@ -87,13 +87,14 @@ TEST(BookStep, SingleLegalMoveIsPlayedWithoutTheBook) {
 TEST(BookStep, UciUsesTheBookOnlyWhenAsked) {
     engine_run::EngineDir dir;
     dir.write("book.dat", step_book());
-    const engine_run::Result searched = dir.run("uci\nposition startpos\ngo depth 3\n");
+    const engine_run::Result searched =
+        dir.run_uci_searches("uci\nposition startpos\ngo depth 3\n");
     const std::string& out = searched.out;
     EXPECT_NE(out.find("option name OwnBook type check default false\n"), std::string::npos) << out;
     EXPECT_NE(out.find("info depth 3 "), std::string::npos) << out;
     EXPECT_EQ(out.find(" nodes 0 "), std::string::npos) << out;
-    const engine_run::Result booked =
-        dir.run("uci\nsetoption name OwnBook value true\nposition startpos\ngo movetime 3000\n");
+    const engine_run::Result booked = dir.run_uci_searches(
+        "uci\nsetoption name OwnBook value true\nposition startpos\ngo movetime 3000\n");
     EXPECT_NE(booked.out.find("\nbestmove e2e4\n"), std::string::npos) << booked.out;
     EXPECT_EQ(booked.out.find("info depth"), std::string::npos) << booked.out;
 }

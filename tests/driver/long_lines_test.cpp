@@ -112,7 +112,7 @@ TEST_P(UciSearchLine, NeverStopsTheSearchInPieces) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, UciSearchLine,
     ::testing::Values(
-        SearchLineCase{"StopAfter260Blanks", "debug" + std::string(260, ' ') + "stop", ""},
+        SearchLineCase{"StopAfter260Blanks", "isready" + std::string(260, ' ') + "stop", ""},
         SearchLineCase{"StopBeyondTheLimit", std::string(9000, 'x') + " stop",
                        "info string Error (line longer than 8190 characters): ignored"},
         SearchLineCase{"StopWithAControlCharacter", "stop\x01",

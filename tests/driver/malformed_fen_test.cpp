@@ -50,7 +50,7 @@ Lines uci_answers(const std::string& input) {
     dir.write("tavorin.ini", transcript::QUICK_INI);
     Lines kept;
     bool after_uciok = false;
-    for (const std::string& line : dir.run("uci\n" + input).lines()) {
+    for (const std::string& line : dir.run_uci_searches("uci\n" + input).lines()) {
         if (line == "uciok") after_uciok = true;
         const std::string remark = line.rfind("info string ", 0) == 0 ? line.substr(12) : "";
         if (!after_uciok || line == "uciok" || line.rfind("info depth ", 0) == 0 ||

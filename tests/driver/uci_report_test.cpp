@@ -23,7 +23,7 @@ UciRun run_uci(const std::string& input, const std::string& ini = "") {
     engine_run::EngineDir dir;
     dir.write("tavorin.ini", ini);
     UciRun r;
-    r.all = dir.run("uci\n" + input).lines();
+    r.all = dir.run_uci_searches("uci\n" + input).lines();
     for (const std::string& line : r.all) {
         if (line.rfind("info depth ", 0) == 0) r.info.push_back(line);
         if (line.rfind("bestmove ", 0) == 0) r.best = line;

@@ -36,10 +36,19 @@ Lines uci_lines(const std::string& out) {
     return kept;
 }
 
-Lines talk_uci(const std::string& input, const std::string& ini = "") {
+// bestmoves: the answers the input stays open for (the end of input ends a search).
+Lines talk_uci(const std::string& input, const std::string& ini = "", int bestmoves = 0) {
     engine_run::EngineDir dir;
     dir.write("tavorin.ini", ini);
-    return uci_lines(dir.run("uci\n" + input).out);
+    const std::string all = "uci\n" + input;
+    return uci_lines(
+        (bestmoves > 0 ? dir.run_until(all, "^bestmove", bestmoves) : dir.run(all)).out);
+}
+
+int bestmoves_in(const Lines& expected) {
+    int n = 0;
+    for (const std::string& line : expected) n += line.rfind("bestmove", 0) == 0 ? 1 : 0;
+    return n;
 }
 
 Lines join(std::vector<Lines> parts) {
@@ -86,7 +95,8 @@ class UciConversation : public ::testing::TestWithParam<Case> {};
 
 TEST_P(UciConversation, AnswersAsAUciFrontEndExpects) {
     const Case& c = GetParam();
-    EXPECT_TRUE(conversation_is(join({handshake(), c.expected}), talk_uci(c.input)));
+    EXPECT_TRUE(conversation_is(join({handshake(), c.expected}),
+                                talk_uci(c.input, "", bestmoves_in(c.expected))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -240,7 +250,7 @@ TEST_P(UciGo, AnswersEveryGoWithOneBestMove) {
     expected.push_back(c.best);
     EXPECT_TRUE(
         conversation_is(join({handshake(), expected}),
-                        talk_uci("position startpos\ngo " + c.go + "\n", "level 40 0:03 0\n")));
+                        talk_uci("position startpos\ngo " + c.go + "\n", "level 40 0:03 0\n", 1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -60,6 +60,14 @@ inline std::string mask_time_stamps(const std::string& text) {
     return out;
 }
 
+// The lines of text that start with prefix: the "go" lines of a UCI input, each answered by one
+// bestmove, or the answers expected of a conversation.
+inline int lines_starting(const std::string& text, const std::string& prefix) {
+    int n = 0;
+    for (const std::string& line : lines_of(text)) n += line.rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+}
+
 struct Result {
     std::string out;
     std::string err;
@@ -106,6 +114,12 @@ class EngineDir {
         return run_command("rm -f .stdout; { cat .stdin; " + wait + "; } | " +
                                engine_command(args) + " > .stdout 2> .stderr",
                            input);
+    }
+
+    // A UCI input whose every "go" must be answered: the input stays open until it is.
+    [[nodiscard]] Result run_uci_searches(const std::string& input) const {
+        const int searches = lines_starting(input, "go");
+        return searches > 0 ? run_until(input, "^bestmove", searches) : run(input);
     }
 
    private:
