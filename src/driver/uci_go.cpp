@@ -1,9 +1,7 @@
 #include "driver/uci_go.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "board/notation.h"
@@ -13,6 +11,7 @@
 #include "control/search_control.h"
 #include "control/search_requests.h"
 #include "core/output.h"
+#include "core/whole_number.h"
 #include "driver/adjudicate.h"
 #include "driver/driver_state.h"
 #include "driver/engine_turn.h"
@@ -36,8 +35,13 @@ struct GoRequest {
     bool infinite = false;
     bool ponder = false;
     bool clock_words = false;  // a clock word came, even one whose value was no number
+    bool refused = false;      // a word or a value was refused
     int restricted = 0;        // searchmoves words given (legal or not)
 };
+
+// A "go" whose every limit was refused would otherwise search until "stop", which the front end
+// has no reason to send.
+constexpr std::int64_t DEFAULT_MOVE_TIME_MS = 1000;
 
 enum class GoState {
     idle,
@@ -79,7 +83,7 @@ bool is_go_word(const char* w) {
 }
 
 // The value after keyword k at w[i], clamped to min..max; advances i past it. False (with the
-// error line, the keyword then ignored) when there is no number.
+// error line, the keyword then ignored) when there is no whole number.
 bool read_value(char** w, int& i, const char* k, std::int64_t min, std::int64_t max,
                 std::int64_t& out) {
     const char* v = w[i];
@@ -88,17 +92,16 @@ bool read_value(char** w, int& i, const char* k, std::int64_t min, std::int64_t 
         return false;
     }
     ++i;
-    char* end = nullptr;
-    errno = 0;
-    const long long n = std::strtoll(v, &end, 10);
-    if (end == v || *end != '\0') {
-        print_out("info string Error (go %s takes a whole number): %s ignored\n", k, v);
+    std::int64_t n = 0;
+    const NumberRead r = read_whole_number(v, INT64_MIN, INT64_MAX, n);
+    if (r == NumberRead::not_a_number) {
+        print_out("info string Error (not a number): go %s %s ignored\n", k, v);
         return false;
     }
+    if (r == NumberRead::out_of_range) n = v[0] == '-' ? INT64_MIN : INT64_MAX;
     const std::int64_t clamped = std::clamp<std::int64_t>(n, min, max);
-    if (clamped != n || errno == ERANGE)
-        print_out("info string Error (go %s takes %lld to %lld): %s taken as %lld\n", k,
-                  static_cast<long long>(min), static_cast<long long>(max), v,
+    if (r == NumberRead::out_of_range || clamped != n)
+        print_out("info string Error (out of range): go %s %s taken as %lld\n", k, v,
                   static_cast<long long>(clamped));
     out = clamped;
     return true;
@@ -127,19 +130,21 @@ void parse_word(char** w, int& i, GoRequest& r) {
     for (int c = 0; c < 2; ++c) {
         if (std::strcmp(k, SIDE_TIME[c]) == 0) {
             r.clock_words = true;
-            r.has_time[c] = read_value(w, i, k, INT32_MIN, INT32_MAX, r.time[c]) || r.has_time[c];
+            const bool read = read_value(w, i, k, INT32_MIN, INT32_MAX, r.time[c]);
+            r.has_time[c] = read || r.has_time[c];
+            r.refused = r.refused || !read;
             return;
         }
         if (std::strcmp(k, SIDE_INC[c]) == 0) {
             r.clock_words = true;
-            (void)read_value(w, i, k, 0, INT32_MAX, r.inc[c]);
+            r.refused = !read_value(w, i, k, 0, INT32_MAX, r.inc[c]) || r.refused;
             return;
         }
     }
     if (std::strcmp(k, "movestogo") == 0) r.clock_words = true;
     for (const ValueWord& v : VALUE_WORDS)
         if (std::strcmp(k, v.name) == 0) {
-            (void)read_value(w, i, k, v.min, v.max, r.*v.field);
+            r.refused = !read_value(w, i, k, v.min, v.max, r.*v.field) || r.refused;
             return;
         }
     if (std::strcmp(k, "infinite") == 0) {
@@ -150,7 +155,13 @@ void parse_word(char** w, int& i, GoRequest& r) {
         read_search_moves(w, i, r);
     } else {
         print_out("info string Error (go: unknown word): %s ignored\n", k);
+        r.refused = true;
     }
+}
+
+bool has_limit(const GoRequest& r) {
+    return r.infinite || r.ponder || r.clock_words || r.move_time >= 0 || r.depth > 0 ||
+           r.nodes > 0 || r.mate > 0;
 }
 
 void parse(char** w, GoRequest& r) {
@@ -158,6 +169,12 @@ void parse(char** w, GoRequest& r) {
     for (int i = 0; w[i] != nullptr;) parse_word(w, i, r);
     if (r.restricted > 0 && root_move_filter.count == 0)
         print_out("info string Error (go searchmoves: no legal move given): searching all\n");
+    // Only a bare "go" searches until "stop".
+    if (r.refused && !has_limit(r)) {
+        r.move_time = DEFAULT_MOVE_TIME_MS;
+        print_out("info string Error (go: no usable limit): searching %lld ms\n",
+                  static_cast<long long>(DEFAULT_MOVE_TIME_MS));
+    }
 }
 
 // A mate in N moves lies within 2N - 1 plies; the first iteration searches two.

@@ -2,6 +2,7 @@
 // line, so "stop", "ponderhit" and "isready" arrive while a search runs, and a best move sent
 // too early is seen as such.
 #include <string>
+#include <vector>
 
 #include "support/engine_session.h"
 
@@ -134,5 +135,72 @@ TEST(UciSession, MalformedInputDuringASearchIsAnsweredAndIgnored) {
     engine.send("quit");
     EXPECT_TRUE(engine.exited_within(20000));
 }
+
+}  // namespace
+
+namespace {
+
+struct BadGo {
+    const char* name;
+    const char* words;  // after "go"
+    std::vector<std::string> remarks;
+};
+
+void PrintTo(const BadGo& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BadGoLimits : public ::testing::TestWithParam<BadGo> {};
+
+// Every limit refused: the search still ends by itself (on the clock when a clock word came,
+// else after the default second), with one bestmove and no "stop".
+TEST_P(BadGoLimits, StillEndWithOneBestMove) {
+    Session engine;
+    start_uci(engine);
+    engine.send("position startpos");
+    engine.send(std::string("go ") + GetParam().words);
+    std::vector<std::string> remarks;
+    const std::string best = engine.wait_for(
+        [&](const std::string& l) {
+            if (starts(l, "info string Error")) remarks.push_back(l);
+            return starts(l, "bestmove");
+        },
+        15000);
+    EXPECT_TRUE(starts(best, "bestmove ")) << best;
+    EXPECT_EQ(remarks, GetParam().remarks);
+    engine.send("isready");
+    EXPECT_EQ(engine.wait_for(
+                  [](const std::string& l) { return l == "readyok" || starts(l, "bestmove"); }),
+              "readyok");
+    engine.send("quit");
+    EXPECT_TRUE(engine.exited_within(20000));
+}
+
+const std::string DEFAULT_LIMIT = "info string Error (go: no usable limit): searching 1000 ms";
+
+INSTANTIATE_TEST_SUITE_P(
+    Uci, BadGoLimits,
+    ::testing::Values(
+        BadGo{"DepthNotANumber",
+              "depth abc",
+              {"info string Error (not a number): go depth abc ignored", DEFAULT_LIMIT}},
+        BadGo{"DepthWithoutValue",
+              "depth",
+              {"info string Error (go depth needs a value): ignored", DEFAULT_LIMIT}},
+        BadGo{"MoveTimeWithExponent",
+              "movetime 1e3",
+              {"info string Error (not a number): go movetime 1e3 ignored", DEFAULT_LIMIT}},
+        BadGo{"UnknownWord",
+              "frobnicate",
+              {"info string Error (go: unknown word): frobnicate ignored", DEFAULT_LIMIT}},
+        BadGo{"EveryLimitBad",
+              "nodes x mate",
+              {"info string Error (not a number): go nodes x ignored",
+               "info string Error (go mate needs a value): ignored", DEFAULT_LIMIT}},
+        // A clock word, even without a usable value: timed by the clock as it was.
+        BadGo{"ClockWordWithoutAValue",
+              "wtime abc",
+              {"info string Error (not a number): go wtime abc ignored"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
