@@ -291,12 +291,13 @@ TEST_F(Package, LinksTheSharedBookUnlessTheUserHasOne) {
     EXPECT_EQ(read_file(dir / "book.dat"), "my own book");
 }
 
-// --help and --version go to the engine at once: no directory is made for them.
+// Options go to the engine at once: no directory is made for them, and an unknown one is
+// refused with the usage and status 2.
 TEST_F(Package, AnswersHelpAndVersionWithoutPreparingADirectory) {
     const fs::path home = scratch_->path() / "home-help";
-    for (const char* option : {"--help", "--version"}) {
+    for (const char* option : {"--help", "-h", "--version", "--foo"}) {
         const Shell r = launch("HOME=" + shq(home.string()), "quit\n", option);
-        EXPECT_EQ(r.status, 0) << option << ": " << r.out;
+        EXPECT_EQ(r.status, std::string(option) == "--foo" ? 2 : 0) << option << ": " << r.out;
         EXPECT_EQ(r.out.find("feature done=0"), std::string::npos) << r.out;
     }
     EXPECT_FALSE(fs::exists(home));
