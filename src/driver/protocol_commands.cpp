@@ -153,20 +153,20 @@ Flow ponder_reply(bool made, Move m) {
 // side that did not make the double step could use); false when the game is not that set-up
 // any more or the position would be illegal.
 bool set_up_with_side(int side) {
-    static thread_local Searcher check;
-    if (set_position(check, last_fen()) == SetupResult::illegal ||
-        check.hash_key != game().hash_key)
-        return false;
+    // A copy: setting a position up stores its text where last_fen points.
     char fen[256];
     std::snprintf(fen, sizeof fen, "%s", last_fen());
+    static thread_local Searcher check;
+    if (set_position(check, fen) == SetupResult::illegal || check.hash_key != game().hash_key)
+        return false;
     char* words[8] = {};
     int n = 0;
     for (char* w = std::strtok(fen, " "); w != nullptr && n < 8; w = std::strtok(nullptr, " "))
         words[n++] = w;
-    if (n < 4) return false;
+    if (n < 2) return false;
     char text[256];
     std::snprintf(text, sizeof text, "%s %s %s - %s %s", words[0], side == WHITE ? "w" : "b",
-                  words[2], n > 4 ? words[4] : "0", n > 5 ? words[5] : "1");
+                  n > 2 ? words[2] : "-", n > 4 ? words[4] : "0", n > 5 ? words[5] : "1");
     return set_position(game(), text) != SetupResult::illegal;
 }
 
