@@ -2,6 +2,8 @@
 // writes a weights file.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -12,6 +14,7 @@
 #include "eval/classic_weights.h"
 #include "eval/pst.h"
 #include "eval/weights_file.h"
+#include "game_positions.h"
 #include "tuner.h"
 
 namespace {
@@ -19,9 +22,12 @@ namespace {
 constexpr const char* USAGE =
     "usage: tavorin_tune DATA OUT [--threads N] [--passes N] [--rate R] [--k K]\n"
     "                    [--start WEIGHTS] [--fix NAME,...] [--only NAME,...]\n"
+    "       tavorin_tune --positions DATA [--skip PLIES] [--every K] GAMES.pgn...\n"
     "DATA: lines FEN;RESULT[;GAME], RESULT White's score (1, 0.5, 0 or 1-0, 1/2-1/2, 0-1).\n"
     "OUT: the weights file written. --start: weights to start from (default classic);\n"
-    "--fix: weights kept as they are; --only: the only weights fitted; --k: no fit of K.\n";
+    "--fix: weights kept as they are; --only: the only weights fitted; --k: no fit of K.\n"
+    "--positions: writes DATA from the referee's games, the positions after the first PLIES\n"
+    "(16) half-moves and not in check, one in K (1).\n";
 
 std::vector<std::string> names_of(const char* list) {
     std::vector<std::string> names;
@@ -58,6 +64,45 @@ bool read_option(int argc, char** argv, int& i, TuneOptions& o, EvalWeights& sta
     return false;
 }
 
+std::string file_text(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int write_positions(int argc, char** argv) {
+    SampleRules rules;
+    int i = 3;
+    for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
+        const std::string flag = argv[i];
+        int& value = flag == "--skip" ? rules.skip_plies : rules.every;
+        if ((flag != "--skip" && flag != "--every") ||
+            read_whole_number(argv[i + 1], flag == "--skip" ? 0 : 1, 10000, value) !=
+                NumberRead::ok) {
+            std::fprintf(stderr, "tavorin_tune: bad option %s\n%s", argv[i], USAGE);
+            return 2;
+        }
+    }
+    std::FILE* out = std::fopen(argv[2], "w");
+    if (out == nullptr) {
+        std::fprintf(stderr, "tavorin_tune: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    SampleCount total;
+    for (; i < argc; ++i) {
+        const std::string name = std::filesystem::path(argv[i]).filename().string();
+        const SampleCount c = write_game_positions(file_text(argv[i]), name, rules, out);
+        total.games += c.games;
+        total.skipped += c.skipped;
+        total.positions += c.positions;
+    }
+    const bool written = std::fclose(out) == 0;
+    std::printf("%d positions from %d games (%d games left out)\n", total.positions, total.games,
+                total.skipped);
+    return written ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +112,7 @@ int main(int argc, char** argv) {
     }
     init_board_tables();
     init_pst();
+    if (std::strcmp(argv[1], "--positions") == 0) return write_positions(argc, argv);
     TuneOptions o;
     o.threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
     EvalWeights start = CLASSIC_WEIGHTS;

@@ -1,6 +1,7 @@
 // Reading positions from FEN text.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "core/searcher.h"
@@ -31,6 +32,9 @@ struct SetupNotes {
 [[nodiscard]] SetupResult set_position(Searcher& s, std::string_view text, SetupNotes& notes);
 [[nodiscard]] SetupResult set_position(Searcher& s, std::string_view text);
 void set_start_position(Searcher& s);
+
+// FEN text of the position, with the counters written as "0 1".
+[[nodiscard]] std::string fen_text(const Searcher& s);
 
 // The last FEN text passed to set_position (at most 255 characters).
 [[nodiscard]] const char* last_fen();

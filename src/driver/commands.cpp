@@ -74,6 +74,7 @@ constexpr CommandRow command_table[] = {
     {"pht", 1, handle_pht, InSearch::refused},
     {"eht", 1, handle_eht, InSearch::refused},
     {"resign", 1, handle_resign},
+    {"nodes", 1, handle_nodes},
     {"time_reserve", 1, handle_time_reserve},
     {"mt", 1, handle_mt, InSearch::refused},
     {"cores", 1, handle_mt, InSearch::refused},

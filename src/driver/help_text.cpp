@@ -44,6 +44,7 @@ const char* const help_text[] = {
     "multipv <N> -- Search and show the best N moves, each with its line (1 to 64).",
     "name -- Tell tavorin who you are.",
     "new -- Reset the board to the standard chess starting position.",
+    "nodes <N> -- Stop every search after N nodes (0: no limit), besides the clock.",
     "nopost -- Ignored: thinking is still shown ('pvstyle 1' hides it).",
     "option <NAME>=<VALUE> -- Change a setting of xboard's engine settings dialog.",
     "otim -- otim N {Set a clock that belongs to the opponent in centiseconds.}",

@@ -105,6 +105,13 @@ Flow handle_resign(CommandContext& c) {
     return Flow::next;
 }
 
+Flow handle_nodes(CommandContext& c) {
+    std::int32_t n = 0;
+    if (c.take_number("nodes", 0, INT32_MAX, n))
+        chess_clock.node_limit = static_cast<std::uint64_t>(n);
+    return Flow::next;
+}
+
 Flow handle_time_reserve(CommandContext& c) {
     (void)c.take_number("time_reserve", 0, INT32_MAX, chess_clock.time_reserve);
     return Flow::next;

@@ -38,6 +38,9 @@ Flow handle_ht(CommandContext& c);
 Flow handle_pht(CommandContext& c);
 Flow handle_eht(CommandContext& c);
 Flow handle_resign(CommandContext& c);
+// Every search stops after this many nodes (0: no limit), besides its clock: games at a fixed
+// node count per move.
+Flow handle_nodes(CommandContext& c);
 // The milliseconds of the clock the time allocation leaves alone.
 Flow handle_time_reserve(CommandContext& c);
 Flow handle_mt(CommandContext& c);

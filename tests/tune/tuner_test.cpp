@@ -3,6 +3,8 @@
 #include "tuner.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -14,6 +16,7 @@
 #include "eval/classic_weights.h"
 #include "eval/eval_fixture.h"
 #include "eval/position_text.h"
+#include "game_positions.h"
 
 namespace {
 
@@ -120,6 +123,49 @@ TEST(DataSet, ReadsResultsGamesAndSkipsBadLines) {
     int held = 0;
     for (int g = 0; g < 1000; ++g) held += held_out_game("game " + std::to_string(g));
     EXPECT_NEAR(held, 100, 30);
+}
+
+}  // namespace
+
+namespace {
+
+// Two games as the referee writes them: one ended on the board, one by a time forfeit.
+const char* const TWO_GAMES =
+    "[Event \"soak\"]\n[Round \"1\"]\n[White \"a\"]\n[Black \"b\"]\n[Result \"0-1\"]\n"
+    "[Termination \"checkmate\"]\n\n1. f2f3 e7e5 2. g2g4 d8h4 0-1\n\n"
+    "[Event \"soak\"]\n[Round \"2\"]\n[White \"b\"]\n[Black \"a\"]\n[Result \"1-0\"]\n"
+    "[Termination \"time forfeit\"]\n\n1. e2e4 e7e5 1-0\n\n";
+
+std::string positions_of(const char* pgn, const SampleRules& rules, SampleCount& count) {
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    count = write_game_positions(pgn, "g.pgn", rules, out);
+    std::fclose(out);
+    std::string s(text, size);
+    std::free(text);
+    return s;
+}
+
+TEST(GamePositions, AfterTheOpeningNotInCheckWithTheResult) {
+    SampleCount count;
+    SampleRules rules;
+    rules.skip_plies = 2;
+    const std::string lines = positions_of(TWO_GAMES, rules, count);
+    // After 1. f3 e5 and 2. g4; the mate leaves the last position in check.
+    EXPECT_EQ(lines,
+              "rnbqkbnr/pppp1ppp/8/4p3/8/5P2/PPPPP1PP/RNBQKBNR w KQkq e6 0 1;0;g.pgn 1\n"
+              "rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq g3 0 1;0;g.pgn 1\n");
+    EXPECT_EQ(count.games, 1);
+    EXPECT_EQ(count.skipped, 1);
+    EXPECT_EQ(count.positions, 2);
+    rules.every = 2;
+    (void)positions_of(TWO_GAMES, rules, count);
+    EXPECT_EQ(count.positions, 1);
+    const DataSet d = parse_data_set(lines);
+    ASSERT_EQ(d.positions.size(), 2u);
+    EXPECT_EQ(d.positions[0].result, 0.0);
+    EXPECT_EQ(d.positions[0].held_out, d.positions[1].held_out);
 }
 
 }  // namespace
