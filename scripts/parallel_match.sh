@@ -28,6 +28,8 @@
 #     -sprt E0 E1      stop when the SPRT of elo0 E0 against elo1 E1 (alpha = beta = 0.05)
 #                      crosses a bound
 #     -seed N          which openings (default 1)
+#     -random N        N random legal moves after each opening (default 0), others in every
+#                      game: variety for engines that would repeat their games (self-play)
 #     -out DIR         reports, games and engine directories (default build-match/<time>)
 #     -referee PATH    tavorin_referee (default build-release/soak/tavorin_referee, built if
 #                      missing)
@@ -38,7 +40,7 @@ set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 a="$root/build-release/tavorin" b="" uci="" xboard="" ini_a="$root/tavorin.ini" ini_b=""
-games=200 base=10 inc=0.1 cores=6-10 sprt="" seed=1 out="" referee="" book=""
+games=200 base=10 inc=0.1 cores=6-10 sprt="" seed=1 out="" referee="" book="" random_plies=0
 init_a=() init_b=() uci_opts=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -58,6 +60,7 @@ while [ $# -gt 0 ]; do
     -cores) cores="$2"; shift ;;
     -sprt) sprt="$2 $3"; shift 2 ;;
     -seed) seed="$2"; shift ;;
+    -random) random_plies="$2"; shift ;;
     -out) out="$2"; shift ;;
     -referee) referee="$2"; shift ;;
     *) echo "parallel_match.sh: unknown option $1 (see the top of the script)" >&2; exit 2 ;;
@@ -164,7 +167,8 @@ for ((j = 0; j < k; ++j)); do
         "$all" >"$out/openings_$j.txt"
     start=$((start + n_pairs))
     args=(-a "$a" -da "$(engine_dir "a$j" "$a" "$ini_a")" -n $((2 * n_pairs)) -base "$base"
-        -inc "$inc" -pgn "$out/games_$j.pgn" -openings "$out/openings_$j.txt" -seed 0)
+        -inc "$inc" -pgn "$out/games_$j.pgn" -openings "$out/openings_$j.txt" -seed 0
+        -random "$random_plies")
     for l in "${init_a[@]}"; do args+=(-ia "$l"); done
     if [ -n "$b" ]; then
         args+=(-b "$b_command" -db "$(engine_dir "b$j" "$b" "$ini_b")")

@@ -10,6 +10,7 @@
 #     -nodes N       nodes per move (default 5000)
 #     -cores LIST    cores, one game at a time on each (default 0-8)
 #     -every K       one position in K half-moves (default 1: all)
+#     -random N      random legal moves after each opening (default 4), left out of the data
 #     -ia LINE       a further command for both engines, repeatable (e.g. "weights my.weights")
 #     -seed N        which openings (default 1)
 #     -out DIR       where the games and positions.txt go (default build-data/<time>)
@@ -20,6 +21,7 @@ set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 engine="$root/build-release/tavorin" games=1000 nodes=5000 cores=0-8 every=1 seed=1 out=""
+random_plies=4
 init=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -28,10 +30,11 @@ while [ $# -gt 0 ]; do
     -nodes) nodes="$2"; shift ;;
     -cores) cores="$2"; shift ;;
     -every) every="$2"; shift ;;
+    -random) random_plies="$2"; shift ;;
     -ia) init+=("$2"); shift ;;
     -seed) seed="$2"; shift ;;
     -out) out="$2"; shift ;;
-    *) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    *) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
     esac
     shift
 done
@@ -40,16 +43,20 @@ mkdir -p "$out"
 tune="$root/build-release/tune/tavorin_tune"
 [ -x "$tune" ] || ninja -C "$root/build-release" tavorin_tune >&2 || exit 1
 
-# The clock is long enough never to decide: every move is the node limit's.
+# The clock is long enough never to decide: every move is the node limit's. The random moves
+# after the opening keep the games apart: at a fixed node count one opening gives one game.
 args=(-a "$engine" -b "$engine" -n "$games" -base 3600 -inc 10 -cores "$cores" -seed "$seed"
-    -out "$out/match" -ia "nodes $nodes" -ib "nodes $nodes")
+    -out "$out/match" -random "$random_plies" -ia "nodes $nodes" -ib "nodes $nodes")
 for l in "${init[@]}"; do args+=(-ia "$l" -ib "$l"); done
 bash "$root/scripts/parallel_match.sh" "${args[@]}"
 ls "$out"/match/games_*.pgn >/dev/null 2>&1 || { echo "no games played" >&2; exit 1; }
 
-"$tune" --positions "$out/positions.txt" --every "$every" "$out"/match/games_*.pgn || exit 1
+# The opening lines have at most 16 half-moves; the random ones follow.
+"$tune" --positions "$out/positions.txt" --skip $((16 + random_plies)) --every "$every" \
+    "$out"/match/games_*.pgn || exit 1
 {
-    echo "engine $engine, $games games at $nodes nodes a move, cores $cores, seed $seed"
+    echo "engine $engine, $games games at $nodes nodes a move, $random_plies random moves after"
+    echo "the openings, cores $cores, seed $seed"
     echo "commands: ${init[*]:-none}"
     wc -l <"$out/positions.txt"
 } >"$out/data_setup.txt"

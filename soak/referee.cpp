@@ -5,21 +5,25 @@
 //
 //   tavorin_referee -a CMD -da DIR [-ia LINE]... -b CMD -db DIR [-ib LINE]...
 //                   [-n GAMES] [-base SECONDS] [-inc SECONDS] [-ponder] [-pgn FILE]
-//                   [-openings FILE [-seed N]]
+//                   [-openings FILE [-seed N]] [-random PLIES]
 // An openings file holds one line of coordinate moves per opening; each is played twice with
-// colours swapped, the engines set up in force mode and told "go" at their first turn.
+// colours swapped, the engines set up in force mode and told "go" at their first turn. -random
+// adds that many random legal moves after the opening, others in every game, so that engines
+// which play alike at a fixed node count (self-play) do not repeat their games.
 #include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "board/fen.h"
 #include "board/make_move.h"
+#include "board/movegen.h"
 #include "board/notation.h"
 #include "board/tables.h"
 #include "control/game.h"
@@ -45,6 +49,7 @@ struct Options {
     std::string pgn;
     std::vector<std::vector<std::string>> openings;
     unsigned seed = 0;
+    int random_plies = 0;
 };
 
 struct Faults {
@@ -58,6 +63,17 @@ struct Game {
     std::string result = "*";
     std::string reason;
 };
+
+std::vector<Move> legal_moves_of(Searcher& s) {
+    StackEntry& e = *s.current_entry;
+    e.count = 0;  // the generator appends
+    gen_all(s);
+    const std::vector<Move> all(e.moves, e.moves + e.count);
+    std::vector<Move> legal;
+    for (Move m : all)
+        if (is_legal_after_make(s, m)) legal.push_back(m);
+    return legal;
+}
 
 bool starts_with(const std::string& s, const char* p) {
     return s.rfind(p, 0) == 0;
@@ -225,13 +241,35 @@ class Match {
             send_line(o_.engine[i], o_.ponder ? "hard" : "easy");
             send_line(o_.engine[i], "force");
         }
-        if (o_.openings.empty()) return;
-        const auto& line =
-            o_.openings[(o_.seed + static_cast<unsigned>(number / 2) * 7919u) % o_.openings.size()];
-        for (const std::string& m : line) {
-            if (!make(m)) break;  // a line that does not fit the rules ends there
-            g.moves.push_back(m);
-            for (EngineProcess& e : o_.engine) send_line(e, (e.usermove ? "usermove " : "") + m);
+        if (!o_.openings.empty()) {
+            const auto& line = o_.openings[(o_.seed + static_cast<unsigned>(number / 2) * 7919u) %
+                                           o_.openings.size()];
+            for (const std::string& m : line) {
+                if (!make(m)) break;  // a line that does not fit the rules ends there
+                tell_both(g, m);
+            }
+        }
+        random_moves(g, number);
+    }
+
+    void tell_both(Game& g, const std::string& m) {
+        g.moves.push_back(m);
+        for (EngineProcess& e : o_.engine) send_line(e, (e.usermove ? "usermove " : "") + m);
+    }
+
+    // Random legal moves that leave the game on, others in every game.
+    void random_moves(Game& g, int number) {
+        std::mt19937 rng(o_.seed * 1000003u + static_cast<unsigned>(number));
+        for (int k = 0; k < o_.random_plies; ++k) {
+            const std::vector<Move> moves = legal_moves_of(board_);
+            if (moves.empty()) return;
+            const Move m = moves[rng() % moves.size()];
+            do_game_move(board_, m);
+            if (legal_moves_of(board_).empty()) {
+                undo_game_move(board_);
+                return;
+            }
+            tell_both(g, move_to_coord(m).c_str());
         }
     }
 
@@ -433,6 +471,8 @@ bool parse_options(int argc, char** argv, Options& o) {
             o.pgn = argv[++i];
         } else if (a == "-openings") {
             if (!read_openings(argv[++i], o.openings)) return false;
+        } else if (a == "-random") {
+            o.random_plies = std::atoi(argv[++i]);
         } else if (a == "-seed") {
             o.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
         } else {
@@ -463,7 +503,8 @@ int main(int argc, char** argv) {
     if (!parse_options(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: tavorin_referee -a CMD -da DIR [-ia LINE]... -b CMD -db DIR "
-                     "[-ib LINE]... [-n GAMES] [-base S] [-inc S] [-ponder] [-pgn FILE]\n");
+                     "[-ib LINE]... [-n GAMES] [-base S] [-inc S] [-ponder] [-pgn FILE] [-openings "
+                     "FILE [-seed N]] [-random PLIES]\n");
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
