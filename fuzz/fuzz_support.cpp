@@ -17,6 +17,7 @@
 #include "control/search_control.h"
 #include "control/search_requests.h"
 #include "control/search_settings.h"
+#include "control/skill.h"
 #include "control/thinking_output.h"
 #include "driver/commands.h"
 #include "driver/driver_state.h"
@@ -165,6 +166,7 @@ void reset_game() {
     thinking_line_hook = nullptr;
     search_signals.abort_search.clear();
     chess_clock = ChessClock{};
+    skill_settings = SkillSettings{};
     (void)run_words({"mt", "1", "new"});
     chess_clock.max_depth = FUZZ_DEPTH;
 }

@@ -32,26 +32,18 @@ constexpr auto WAIT_STEP = std::chrono::milliseconds(2);
 
 // Levels 0 to 20: a node budget growing by 1.6 a level from 400, two plies and one more every
 // second level, and a choice that narrows from a beginner's to the best move.
-struct LevelRow {
-    std::int32_t depth;
-    std::uint64_t nodes;
-    std::int32_t half_life;
-    std::int32_t weakness;
-    std::int32_t max_loss;
-};
-
-constexpr std::array<LevelRow, MAX_SKILL_LEVEL + 1> make_level_table() {
-    std::array<LevelRow, MAX_SKILL_LEVEL + 1> t{};
+constexpr std::array<SkillLimits, MAX_SKILL_LEVEL + 1> make_level_table() {
+    std::array<SkillLimits, MAX_SKILL_LEVEL + 1> t{};
     std::uint64_t nodes = 400;
     for (int level = 0; level <= MAX_SKILL_LEVEL; ++level) {
         const int below = MAX_SKILL_LEVEL - level;
-        t[level] = LevelRow{2 + level / 2, nodes, 10 + 7 * below, 4 * below, 40 + 20 * below};
+        t[level] = SkillLimits{2 + level / 2, nodes, 10 + 7 * below, 4 * below, 40 + 20 * below};
         nodes = nodes * 16 / 10;
     }
     return t;
 }
 
-constexpr std::array<LevelRow, MAX_SKILL_LEVEL + 1> LEVELS = make_level_table();
+constexpr std::array<SkillLimits, MAX_SKILL_LEVEL + 1> LEVELS = make_level_table();
 
 std::int64_t interpolate(std::int64_t a, std::int64_t b, std::int64_t part, std::int64_t whole) {
     return a + (b - a) * part / whole;
@@ -85,7 +77,8 @@ struct Random {
 
 std::uint32_t run_seed() {
     static const auto seed = static_cast<std::uint32_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count() ^ (::getpid() << 16));
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (static_cast<std::uint64_t>(::getpid()) << 16));
     return seed;
 }
 
@@ -181,8 +174,8 @@ SkillLimits skill_limits(std::int32_t strength) {
     strength = std::clamp(strength, 0, FULL_STRENGTH);
     const int level = std::min(strength / 100, MAX_SKILL_LEVEL - 1);
     const std::int32_t part = strength - 100 * level;
-    const LevelRow& a = LEVELS[level];
-    const LevelRow& b = LEVELS[level + 1];
+    const SkillLimits& a = LEVELS[level];
+    const SkillLimits& b = LEVELS[level + 1];
     const auto mix = [part](std::int64_t x, std::int64_t y) {
         return interpolate(x, y, part, 100);
     };
