@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Soak test: many fast games, and what must never happen in them.
 #   bash scripts/soak.sh [GAMES] [BASE_SECONDS] [INC_SECONDS]     (defaults: 1000 1 0.01)
-# The games are shared out over five pairings, each one long-lived pair of processes:
+# The games are shared out over seven pairings, each one long-lived pair of processes:
 # tavorin against itself with 1 thread each, without and with pondering, with 4 threads against
-# 1 and pondering on, against fairymax with pondering on, and with 4 threads against fairymax.
+# 1 and pondering on, against fairymax with pondering on, with 4 threads against fairymax, at
+# playing level 0 against fairymax, and at level 5 against level 10 with pondering on.
 # SOAK_JOBS pairings run at once (default 2). Reports crashes, illegal moves, time forfeits,
 # hangs, false result claims and rejected moves of every tavorin process, its resident memory
 # after start-up, after its first game and at the end, and replays every game with pgn-extract
@@ -50,11 +51,13 @@ openings="$dir/openings.txt"
 tavorin="$build/tavorin"
 # name share opponent-command tavorin-init opponent-init ponder
 pairings=(
-    "self_1t|30|$tavorin|mt 1|mt 1|"
-    "self_4t_ponder|20|$tavorin|mt 4|mt 1|-ponder"
-    "fairymax_ponder|20|/usr/games/fairymax||-|-ponder"
+    "self_1t|25|$tavorin|mt 1|mt 1|"
+    "self_4t_ponder|15|$tavorin|mt 4|mt 1|-ponder"
+    "fairymax_ponder|15|/usr/games/fairymax||-|-ponder"
     "fairymax_4t|15|/usr/games/fairymax|mt 4|-|"
-    "self_1t_ponder|15|$tavorin|mt 1|mt 1|-ponder"
+    "self_1t_ponder|10|$tavorin|mt 1|mt 1|-ponder"
+    "skill_0_fairymax|10|/usr/games/fairymax|skill 0|-|"
+    "skill_5_10_ponder|10|$tavorin|skill 5|skill 10|-ponder"
 )
 
 # run_pairing SPEC SEED GAMES: one referee run; its report is build-soak/NAME.txt.
