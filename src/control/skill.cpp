@@ -14,6 +14,7 @@
 #include "control/multi_pv.h"
 #include "control/search_control.h"
 #include "control/search_requests.h"
+#include "control/search_settings.h"
 #include "control/skill_elo.h"
 #include "control/thinking_output.h"
 #include "core/output.h"
@@ -140,6 +141,13 @@ void play_line(Searcher& s, const PvLine& line) {
         game_progress.last_root_score = line.score;
 }
 
+void show_line(const Searcher& s, const PvLine& line) {
+    const std::int32_t stopped_at = search_control.search_depth;
+    search_control.search_depth = current.depth;
+    print_variation(s, line.score, line.moves, line.length, 1);
+    search_control.search_depth = stopped_at;
+}
+
 // One move clearly ahead of the rest (a recapture) is answered at once, as a person would.
 bool is_trivial(const PvLine* lines, int n) {
     return n < 2 || lines[0].score - lines[1].score > TRIVIAL_GAP;
@@ -220,12 +228,9 @@ void end_skill_search(Searcher& s, int lines) {
     const int chosen = choose_line(pv_lines, lines, current.limits, rng);
     if (chosen != 0) {
         play_line(s, pv_lines[chosen]);
-        const PvLine& c = pv_lines[chosen];
-        // The front end shows the line played as the engine's last word, with its depth.
-        const std::int32_t stopped_at = search_control.search_depth;
-        search_control.search_depth = current.depth;
-        print_variation(s, c.score, c.moves, c.length, 0);
-        search_control.search_depth = stopped_at;
+        // The front end shows the line played as the engine's last word, in the form and with
+        // the depth of the lines before it; one that shows several lines has it among them.
+        if (search_settings.multi_pv == 1) show_line(s, pv_lines[chosen]);
     }
     if (!is_trivial(pv_lines, lines)) take_natural_time(s, rng);
 }

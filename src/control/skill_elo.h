@@ -2,6 +2,7 @@
 // matches (the commands that made it stand with it). Its range is the range of "elo".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 
@@ -10,12 +11,31 @@ struct EloPoint {
     std::int32_t strength;  // hundredths of a level
 };
 
-// Provisional: levels 0, 5, 10 and 15 from short matches against fairymax at 10 s + 0.1 s on
-// one core each (scripts/parallel_match.sh), fairymax taken as 2000; level 20 placed 200 above
-// level 15. To be replaced by the ladder of all levels.
+// Provisional, from few games: 10 s + 0.1 s, one core a game, ECO openings each played with both
+// colours, no book (scripts/parallel_match.sh -cores 6-8 -n N -ia "skill L", against
+// -xboard /usr/games/fairymax or -b the same binary -ib "skill K"). Wins, draws and losses of
+// the first named:
+//   level 0, 5, 10, 15, 20 against fairymax, 30 games each: 0-0-30, 1-0-29, 3-0-27, 14-1-15,
+//   29-1-0; level 5 against 0: 21-2-7 (30); 10 against 5: 28-2-0 (30); 15 against 10: 56-2-2
+//   (60).
+// The Elo are the maximum-likelihood fit of all these games (logistic, one virtual draw added to
+// each match so that the lopsided ones stay finite), fairymax taken as 2000 without a rating
+// list behind it. Levels between are interpolated. To be replaced by the ladder of every level
+// against its neighbours and the Debian engines.
 inline constexpr EloPoint ELO_TABLE[] = {
-    {1000, 0}, {1400, 500}, {1700, 1000}, {2000, 1500}, {2200, 2000},
+    {1070, 0}, {1230, 500}, {1620, 1000}, {2030, 1500}, {2590, 2000},
 };
 
 inline constexpr std::int32_t MIN_SKILL_ELO = ELO_TABLE[0].elo;
 inline constexpr std::int32_t MAX_SKILL_ELO = ELO_TABLE[std::size(ELO_TABLE) - 1].elo;
+
+constexpr bool elo_table_rises(const EloPoint* table, std::size_t n) {
+    for (std::size_t i = 1; i < n; ++i)
+        if (table[i].elo <= table[i - 1].elo || table[i].strength <= table[i - 1].strength)
+            return false;
+    return true;
+}
+static_assert(elo_table_rises(ELO_TABLE, std::size(ELO_TABLE)),
+              "the Elo table rises in both columns");
+static_assert(ELO_TABLE[0].strength == 0 && ELO_TABLE[std::size(ELO_TABLE) - 1].strength == 2000,
+              "the Elo table runs from level 0 to level 20");

@@ -36,10 +36,11 @@ Moves self_play(const std::string& settings, const std::string& fen, int moves) 
 // The thinking lines and node counts of a search, without its times.
 std::vector<std::string> search_trace(const std::string& settings) {
     engine_run::EngineDir dir;
-    dir.write("tavorin.ini", "mt 1\n" + settings + "\n");
+    dir.write("tavorin.ini", settings + "\n");
     std::vector<std::string> trace;
+    // One thread, whatever the command line sets: the node counts are then the same each run.
     for (const std::string& line :
-         engine_run::lines_of(dir.run_until("new\nsd 5\ngo\n", "^move ").out)) {
+         engine_run::lines_of(dir.run_until("mt 1\nnew\nsd 5\ngo\n", "^move ").out)) {
         std::stringstream words(line);
         std::string depth, score, time, nodes, rest;
         if (transcript::is_thinking_line(line)) {
@@ -59,7 +60,7 @@ TEST(Skill, LevelTwentyAndTheHighestEloAreTheFullEngine) {
     const std::vector<std::string> full = search_trace("");
     ASSERT_GE(full.size(), 3u);
     EXPECT_EQ(search_trace("skill 3\nskill 20"), full);
-    EXPECT_EQ(search_trace("skill 3\nlimit_strength on\nelo 2200"), full);
+    EXPECT_EQ(search_trace("skill 3\nlimit_strength on\nelo 2590"), full);
 }
 
 // After 1. e4 e5 2. Bc4 Nc6 3. Qf3 Black must guard f7.
