@@ -267,10 +267,10 @@ TEST(Settings, SilentSwitchesSayNothing) {
                                  "egbb_load_type 3\nbook off\nbook\nbook on\nlog off\n")));
 }
 
-TEST(Help, SixtyTwoEntriesWithTheTwoLongOnesFollowedByAnEmptyLine) {
+TEST(Help, SixtySixEntriesWithTheTwoLongOnesFollowedByAnEmptyLine) {
     const Lines lines = talk("help\n");
     // Entry 5 spans 7 lines with its empty one, entry 11 spans 6.
-    ASSERT_EQ(lines.size(), 62u + 6u + 5u);
+    ASSERT_EQ(lines.size(), 66u + 6u + 5u);
     EXPECT_EQ(lines.front(), ". -- Send a search status update while analyzing.");
     EXPECT_EQ(lines.back(), "xboard -- Request xboard mode (the default).");
     EXPECT_EQ(lines[4], "build <pgn> <book> <size> <half_plies> <color>");
