@@ -161,6 +161,8 @@ void take_natural_time(Searcher& s, Random& rng) {
     if (chess_clock.search_time >= NO_FIXED_TIME || chess_clock.search_time <= 0) return;
     const std::int64_t share = MIN_TIME_SHARE + rng.below(TIME_SHARE_SPREAD + 1);
     const std::int64_t target = chess_clock.search_time * share / 100;
+    // The stop that ended the search (its node budget, the time for another depth) must not
+    // end the wait; it is raised again afterwards for those who read it.
     const bool was_stopped = aborted();
     search_signals.abort_search.clear();
     while (now_ms() - search_control.search_start < target && !aborted() &&
