@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "support/engine_session.h"
-#include "support/test_threads.h"
 #include "support/transcript.h"
 
 namespace {
@@ -55,8 +54,6 @@ std::vector<std::string> search_trace(const std::string& settings) {
 }
 
 TEST(Skill, LevelTwentyAndTheHighestEloAreTheFullEngine) {
-    // Several threads search a different tree on every run, so only one thread can be compared.
-    if (test_threads::forced() > 1) GTEST_SKIP() << "node counts of several threads vary";
     const std::vector<std::string> full = search_trace("");
     ASSERT_GE(full.size(), 3u);
     EXPECT_EQ(search_trace("skill 3\nskill 20"), full);
