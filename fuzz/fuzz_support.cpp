@@ -22,6 +22,7 @@
 #include "driver/commands.h"
 #include "driver/driver_state.h"
 #include "driver/engine.h"
+#include "driver/input.h"
 #include "driver/tokenize.h"
 #include "driver/uci.h"
 #include "eval/eval_tables.h"
@@ -197,6 +198,23 @@ void limit_words(std::vector<std::string>& words) {
     words = out;
 }
 
+namespace {
+
+// A line the engine's reader refuses whole (longer than its limit, or holding a control
+// character): it runs nothing, so it is fed as it is, and the refusal itself is fuzzed.
+bool refused_whole(std::string_view line) {
+    std::size_t length = line.size();
+    if (length > 0 && line[length - 1] == '\r') --length;
+    if (length > static_cast<std::size_t>(MAX_LINE_LENGTH)) return true;
+    for (const char ch : line) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::vector<std::string> safe_lines(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> lines;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -206,11 +224,14 @@ std::vector<std::string> safe_lines(const std::uint8_t* data, std::size_t size) 
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
+        if (refused_whole(text.substr(start, end - start))) {
+            lines.emplace_back(text.substr(start, end - start));
+            start = end + 1;
+            continue;
+        }
         const std::size_t most = uci ? MAX_UCI_LINE : MAX_LINE;
         const std::size_t piece = end - start < most ? end - start : most;
-        // The engine reads a line as a C string: a NUL ends it, as fgets and tokenize see it.
         std::string line(text.substr(start, piece));
-        line.resize(std::strlen(line.c_str()));
         std::vector<std::string> words = split_words(line);
         if (first && !words.empty()) {
             first = false;

@@ -38,6 +38,8 @@ bool run_words(const std::vector<std::string>& words);
 // Splits text into lines the way a front end would send them: at newlines, each piece at most
 // MAX_LINE characters (MAX_UCI_LINE in a UCI session), every command that would run long, touch
 // files or allocate much rewritten to a harmless size (see limit_words).
+// A line the engine refuses whole (longer than its limit, or with a control character) is
+// kept as it is.
 inline constexpr std::size_t MAX_LINE = 200;
 inline constexpr std::size_t MAX_UCI_LINE = 4000;  // a UCI session reads whole lines
 std::vector<std::string> safe_lines(const std::uint8_t* data, std::size_t size);
