@@ -34,5 +34,12 @@ template <typename T>
 // no "inf" or "nan") from min to max: ok, and out holds it. Otherwise out keeps its value.
 [[nodiscard]] NumberRead read_decimal(const char* text, double min, double max, double& out);
 
+// Why text is refused as a whole number from min to max (ok when it is not).
+[[nodiscard]] inline NumberRead number_refusal(const char* text, std::int64_t min,
+                                               std::int64_t max) {
+    std::int64_t unused = 0;
+    return read_whole_number(text, min, max, unused);
+}
+
 // The xboard form of a refusal, for the answer line: "not a number" or "out of range".
 [[nodiscard]] const char* number_error_text(NumberRead r);

@@ -214,8 +214,9 @@ void set_uci_option(char** words) {
     if (o->kind == Kind::string && value == "<empty>") value.clear();
     if (!has_value || !valid_value(*o, value)) {
         if (o->kind == Kind::spin)
-            print_out("info string Error (%s takes a whole number from %d to %d): %s\n", o->name,
-                      o->min, o->max, value.c_str());
+            print_out("info string Error (%s): setoption name %s%s%s\n",
+                      number_error_text(number_refusal(value.c_str(), o->min, o->max)), o->name,
+                      has_value ? " value " : "", value.c_str());
         else if (o->kind == Kind::combo)
             print_out("info string Error (%s takes %s or %s): %s\n", o->name, RULES_NAMES[0],
                       RULES_NAMES[1], value.c_str());

@@ -210,8 +210,8 @@ void report_bad_value(const XboardOption& o, const std::string& v) {
         print_out("Error (%s takes \"%s\" or \"%s\"): %s\n", o.name, (*o.choices)[0],
                   (*o.choices)[1], v.c_str());
     else
-        print_out("Error (%s takes a whole number from %d to %d): %s\n", o.name, o.min, o.max,
-                  v.c_str());
+        print_out("Error (%s): option %s=%s\n",
+                  number_error_text(number_refusal(v.c_str(), o.min, o.max)), o.name, v.c_str());
 }
 
 // The rest of the line, its words joined by single spaces.

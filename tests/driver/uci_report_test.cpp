@@ -173,8 +173,9 @@ TEST(UciRemarks, OnlyWithDebugOn) {
     std::vector<std::string> remarks;
     for (const std::string& l : quiet.all)
         if (is_remark(l)) remarks.push_back(l);
-    EXPECT_EQ(remarks, (std::vector<std::string>{
-                           "info string Error (Hash takes a whole number from 0 to 2047): x"}))
+    EXPECT_EQ(
+        remarks,
+        (std::vector<std::string>{"info string Error (not a number): setoption name Hash value x"}))
         << joined(quiet.all);
     const UciRun told = run_uci("debug on\n" + session, ini);
     bool sizes = false, statistics = false;

@@ -123,14 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
              "setoption name Hash value 12x\nsetoption name Hash\n"
              "setoption name Threads value 9\nsetoption name Threads value 0\n"
              "setoption name OwnBook value yes\nsetoption name BitbaseLoadType value 4\nuci\n",
-             join({{"info string Error (Hash takes a whole number from 0 to 2047): 2048",
-                    "info string Error (Hash takes a whole number from 0 to 2047): -1",
-                    "info string Error (Hash takes a whole number from 0 to 2047): 12x",
-                    "info string Error (Hash takes a whole number from 0 to 2047): ",
-                    "info string Error (Threads takes a whole number from 1 to 8): 9",
-                    "info string Error (Threads takes a whole number from 1 to 8): 0",
+             join({{"info string Error (out of range): setoption name Hash value 2048",
+                    "info string Error (out of range): setoption name Hash value -1",
+                    "info string Error (not a number): setoption name Hash value 12x",
+                    "info string Error (not a number): setoption name Hash",
+                    "info string Error (out of range): setoption name Threads value 9",
+                    "info string Error (out of range): setoption name Threads value 0",
                     "info string Error (OwnBook takes true or false): yes",
-                    "info string Error (BitbaseLoadType takes a whole number from 0 to 3): 4"},
+                    "info string Error (out of range): setoption name BitbaseLoadType value 4"},
                    handshake()})},
         Case{"StrengthOptionsTakeEffect",
              "setoption name Skill Level value 5\nsetoption name UCI_LimitStrength value true\n"
@@ -140,11 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
              "setoption name Skill Level value 21\nsetoption name Skill Level value -1\n"
              "setoption name UCI_LimitStrength value 1\nsetoption name UCI_Elo value 1069\n"
              "setoption name UCI_Elo value 2591\nuci\n",
-             join({{"info string Error (Skill Level takes a whole number from 0 to 20): 21",
-                    "info string Error (Skill Level takes a whole number from 0 to 20): -1",
+             join({{"info string Error (out of range): setoption name Skill Level value 21",
+                    "info string Error (out of range): setoption name Skill Level value -1",
                     "info string Error (UCI_LimitStrength takes true or false): 1",
-                    "info string Error (UCI_Elo takes a whole number from 1070 to 2590): 1069",
-                    "info string Error (UCI_Elo takes a whole number from 1070 to 2590): 2591"},
+                    "info string Error (out of range): setoption name UCI_Elo value 1069",
+                    "info string Error (out of range): setoption name UCI_Elo value 2591"},
                    handshake()})},
         Case{"MalformedSetoption",
              "setoption Hash 1\nsetoption name Nothing value 1\n",

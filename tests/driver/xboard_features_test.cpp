@@ -117,10 +117,9 @@ TEST(XboardFeatures, BadStrengthValuesChangeNothing) {
         join({{"Error (out of range): skill 21", "Error (out of range): skill -1",
                "Error (not a number): skill x", "Error (out of range): skill_seed 4294967296",
                "Error (not on or off): limit_strength yes", "Error (out of range): elo 1069",
-               "Error (out of range): elo 2591",
-               "Error (Skill level takes a whole number from 0 to 20): 21",
-               "Error (Limit strength takes a whole number from 0 to 1): 2",
-               "Error (Elo takes a whole number from 1070 to 2590): 12x"},
+               "Error (out of range): elo 2591", "Error (out of range): option Skill level=21",
+               "Error (out of range): option Limit strength=2",
+               "Error (not a number): option Elo=12x"},
               features({})}),
         answers));
 }
@@ -263,13 +262,12 @@ INSTANTIATE_TEST_SUITE_P(
              {"Error (illegal move): exclude e2e5", "Error (illegal move): include x"}},
         Case{"UnknownOption",
              "option Nonsense=3\noption Book\n",
-             {"Error (unknown option): Nonsense",
-              "Error (Book takes a whole number from 0 to 1): "}},
+             {"Error (unknown option): Nonsense", "Error (not a number): option Book="}},
         Case{"OptionValueOutOfRange",
              "option Resign threshold=abc\noption Bitbase load type=4\n"
              "option Thinking style=loud\n",
-             {"Error (Resign threshold takes a whole number from 0 to 30000): abc",
-              "Error (Bitbase load type takes a whole number from 0 to 3): 4",
+             {"Error (not a number): option Resign threshold=abc",
+              "Error (out of range): option Bitbase load type=4",
               "Error (Thinking style takes \"thinking lines\" or \"statistics only\"): loud"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
