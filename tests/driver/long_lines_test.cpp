@@ -48,6 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "name " + std::string(250, 'x') + " quit\n",
                  {"Hello " + std::string(250, 'x') + "!"}},
         LineCase{"PaddedSetboard", PADDED_FEN + "\nforce\nh1h8\n", {}},
+        // Read whole, the path is measured against its own limit instead of being cut.
+        LineCase{"LongBitbasePath",
+                 "option Bitbase path=/" + std::string(300, 'p') + "\n",
+                 {"Error (path longer than 255 characters): Bitbase path"}},
         LineCase{"LongestLineIsTaken",
                  "name " + std::string(8185, 'x') + "\n",
                  {"Hello " + std::string(8185, 'x') + "!"}},
