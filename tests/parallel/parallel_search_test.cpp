@@ -11,6 +11,7 @@
 #include "parallel/processor.h"
 #include "search/search_fixture.h"
 #include "search/search_hooks.h"
+#include "search/search_rules.h"
 #include "support/test_threads.h"
 
 namespace {
@@ -100,6 +101,25 @@ TEST_F(ParallelSearch, FindsTheMatesOneThreadFinds) {
             expect_at_rest();
         }
     }
+}
+
+// The modern rules split and join as the classic ones do: legal moves, the pool whole, and the
+// mates one thread finds.
+TEST_F(ParallelSearch, ModernRulesSplitAndFindTheSameMates) {
+    rules_setting = SearchRules::modern;
+    int splits = 0;
+    for (const char* fen : {MIDDLEGAMES[0], MIDDLEGAMES[2]}) {
+        Searcher& s = fresh_root(fen);
+        const FixedDepthResult r = search_to_depth(s, 7);
+        EXPECT_TRUE(is_legal(s, r.best_move)) << fen;
+        splits += s.splits;
+        expect_at_rest();
+    }
+    EXPECT_GT(splits, 0) << "the helpers never joined";
+    Searcher& s = fresh_root("r5rk/5p1p/5R2/4B3/8/8/7P/7K w - - 0 1");
+    EXPECT_EQ(search_to_depth(s, 7).score, 19760);
+    expect_at_rest();
+    rules_setting = SearchRules::classic;
 }
 
 // The stop reaches helpers at any depth of any split; all of them go back to the pool.
