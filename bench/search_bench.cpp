@@ -18,6 +18,7 @@
 #include "control/search_settings.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
+#include "search/search_rules.h"
 #include "search/search_stats.h"
 #include "search/transposition.h"
 #include "search_positions.h"
@@ -57,10 +58,10 @@ int env_int(const char* name, int fallback) {
     return v != nullptr ? std::atoi(v) : fallback;
 }
 
-// TAVORIN_BENCH_KEEP_TABLE=1 keeps the table from one position to the next,
-// TAVORIN_BENCH_DEPTH_DELTA changes every depth, TAVORIN_BENCH_TT_KB sets the table (both sides
-// together), TAVORIN_BENCH_REPLACEMENT the replacement rule (0 depth and age, 1 depth only, 2 first
-// entry), for comparing them.
+// TAVORIN_BENCH_RULES=modern searches by the modern rules, TAVORIN_BENCH_KEEP_TABLE=1 keeps the
+// table from one position to the next, TAVORIN_BENCH_DEPTH_DELTA changes every depth,
+// TAVORIN_BENCH_TT_KB sets the table (both sides together), TAVORIN_BENCH_REPLACEMENT the
+// replacement rule (0 depth and age, 1 depth only, 2 first entry), for comparing them.
 bool prepare_tables() {
     // The slots as at start-up (the root Searcher in use by slot 0, fresh tables), whatever
     // ran before: the end-of-search check counts the pool's free Searchers.
@@ -94,6 +95,11 @@ void search_bench() {
     }
     Searcher& s = root_searcher();
     search_settings.pv_style = 1;
+    const char* rules = std::getenv("TAVORIN_BENCH_RULES");
+    if (rules != nullptr && !parse_rules(rules, rules_setting)) {
+        std::printf("TAVORIN_BENCH_RULES takes classic or modern\n");
+        return;
+    }
     const int delta = env_int("TAVORIN_BENCH_DEPTH_DELTA", 0);
     const bool keep_table = env_int("TAVORIN_BENCH_KEEP_TABLE", 0) != 0;
     std::uint64_t total = 0, qnodes = 0;

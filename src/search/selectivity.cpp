@@ -172,7 +172,7 @@ bool pawn_push_test(const Searcher& s, Move m) {
     return no_pawns_ahead(s, file, rank - 1, 1, WPAWN);
 }
 
-bool try_null_move(Searcher& s) {
+bool try_null_move(Searcher& s, NullChildDepth child_depth) {
     StackEntry& e = *s.current_entry;
     int eval = 0;
     if (!null_move_allowed(s, e) || (eval = evaluate(s, EvalMode::full)) < e.beta) {
@@ -184,8 +184,8 @@ bool try_null_move(Searcher& s) {
     // the child's side is the one not to move here, and its grandparent is this node's parent.
     const bool second_in_row = s.ply >= 1 && s.current_entry[-1].search_state == NULL_MOVE;
     const int child_state = s.piece_material[s.opponent] > 9 || second_in_row ? MOVES : NULL_MOVE;
-    descend_null(s, {-e.beta, -e.beta + 1, null_child_depth(e.depth, eval - e.beta),
-                     e.next_node_type, 0, 0, child_state});
+    descend_null(s, {-e.beta, -e.beta + 1, child_depth(e.depth, eval - e.beta), e.next_node_type, 0,
+                     0, child_state});
     return true;
 }
 
@@ -235,18 +235,33 @@ void iid_completion(StackEntry& e, int ply) {
     e.pv_length = ply;
 }
 
-bool set_up_child(Searcher& s, Move m) {
+void extend_child(Searcher& s, Move m, int total_material) {
     StackEntry& child = *s.current_entry;
-    StackEntry& parent = s.current_entry[-1];
-    const int total_material = s.piece_material[WHITE] + s.piece_material[BLACK];
+    const StackEntry& parent = s.current_entry[-1];
     child.depth += extension_of(s, parent, child, m, total_material);
     if (child.depth > parent.depth - 8) count_stat(SearchStat::extensions);
-    if (may_prune(s, parent, child, total_material) && futile(s, parent, m)) {
-        count_stat(SearchStat::futility_pruned);
+}
+
+bool futility_prunes(Searcher& s, Move m, int total_material) {
+    StackEntry& parent = s.current_entry[-1];
+    if (!may_prune(s, parent, *s.current_entry, total_material) || !futile(s, parent, m))
         return false;
-    }
+    count_stat(SearchStat::futility_pruned);
+    return true;
+}
+
+void reduce_late_quiet(Searcher& s) {
+    StackEntry& child = *s.current_entry;
+    const StackEntry& parent = s.current_entry[-1];
     reduce(s, parent, child);
     if (child.depth < parent.depth - 8) count_stat(SearchStat::reductions);
+}
+
+bool set_up_child(Searcher& s, Move m) {
+    const int total_material = material_on_board(s);
+    extend_child(s, m, total_material);
+    if (futility_prunes(s, m, total_material)) return false;
+    reduce_late_quiet(s);
     return true;
 }
 

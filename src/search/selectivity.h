@@ -24,9 +24,11 @@ struct Reduction {
 // or sixth. The move has been made; its mover is the side not to move now.
 [[nodiscard]] bool pawn_push_test(const Searcher& s, Move m);
 
-// At a node in state NULL_MOVE: true when the null move was made and its child prepared;
-// otherwise the node is set to IID_PENDING.
-[[nodiscard]] bool try_null_move(Searcher& s);
+// At a node in state NULL_MOVE: true when the null move was made and its child prepared, at the
+// depth the rule given makes of the node's (null_child_depth for the classic rules); otherwise
+// the node is set to IID_PENDING.
+using NullChildDepth = int (*)(int depth, int margin);
+[[nodiscard]] bool try_null_move(Searcher& s, NullChildDepth child_depth = null_child_depth);
 // After the null move child returned v (the move already taken back): true when the node
 // fails high and ends; otherwise it goes on to IID_PENDING.
 [[nodiscard]] bool null_move_fails_high(Searcher& s, int v);
@@ -36,6 +38,17 @@ void iid_decision(Searcher& s);
 // After the reduced search's node end: its result becomes the hash move and the node starts
 // its main move loop with its real window and depth.
 void iid_completion(StackEntry& e, int ply);
+
+// Non-pawn material of both sides in units (queen 9, rook 5, minor 3).
+[[nodiscard]] inline int material_on_board(const Searcher& s) {
+    return s.piece_material[0] + s.piece_material[1];
+}
+// The steps of set_up_child, for rules that replace some of them: the extensions of the move
+// into the child (its depth and extension flag), the futility test (true: pruned) and the late
+// move reductions.
+void extend_child(Searcher& s, Move m, int total_material);
+[[nodiscard]] bool futility_prunes(Searcher& s, Move m, int total_material);
+void reduce_late_quiet(Searcher& s);
 
 // After the move into the current node (the child) was made and its depth, extension and
 // reduction set to the plain values: applies extensions, then futility pruning, then late move
