@@ -17,13 +17,14 @@ struct EloPoint {
 // the first named:
 //   level 0, 5, 10, 15, 20 against fairymax, 30 games each: 0-0-30, 1-0-29, 3-0-27, 14-1-15,
 //   29-1-0; level 5 against 0: 21-2-7 (30); 10 against 5: 28-2-0 (30); 15 against 10: 56-2-2
-//   (60).
+//   (60); 20 against 15: 40-0-0 (40); 1 against 0: 14-1-25 (40); 11 against 10: 24-5-11 (40).
 // The Elo are the maximum-likelihood fit of all these games (logistic, one virtual draw added to
 // each match so that the lopsided ones stay finite), fairymax taken as 2000 without a rating
-// list behind it. Levels between are interpolated. To be replaced by the ladder of every level
-// against its neighbours and the Debian engines.
+// list behind it. Levels between are interpolated; levels 0 and 1 both search two plies and
+// differ only in their choice, and the 40 games between them did not tell them apart. To be
+// replaced by the ladder of every level against its neighbours and the Debian engines.
 inline constexpr EloPoint ELO_TABLE[] = {
-    {1070, 0}, {1230, 500}, {1620, 1000}, {2030, 1500}, {2590, 2000},
+    {1070, 0}, {1230, 500}, {1620, 1000}, {2020, 1500}, {2680, 2000},
 };
 
 inline constexpr std::int32_t MIN_SKILL_ELO = ELO_TABLE[0].elo;

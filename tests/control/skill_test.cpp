@@ -57,7 +57,7 @@ TEST(Skill, LevelTwentyAndTheHighestEloAreTheFullEngine) {
     const std::vector<std::string> full = search_trace("");
     ASSERT_GE(full.size(), 3u);
     EXPECT_EQ(search_trace("skill 3\nskill 20"), full);
-    EXPECT_EQ(search_trace("skill 3\nlimit_strength on\nelo 2590"), full);
+    EXPECT_EQ(search_trace("skill 3\nlimit_strength on\nelo 2680"), full);
 }
 
 // After 1. e4 e5 2. Bc4 Nc6 3. Qf3 Black must guard f7.

@@ -30,7 +30,7 @@ struct Settings {
     std::string multi_pv = "1";
     std::string skill = "20";
     std::string limit_strength = "0";
-    std::string elo = "2590";
+    std::string elo = "2680";
     std::string weights = "classic";
     std::string rules = "*classic /// modern";
 };
@@ -50,7 +50,7 @@ Lines features(const Settings& s) {
             "feature option=\"MultiPV -spin " + s.multi_pv + " 1 64\"",
             "feature option=\"Skill level -spin " + s.skill + " 0 20\"",
             "feature option=\"Limit strength -check " + s.limit_strength + "\"",
-            "feature option=\"Elo -spin " + s.elo + " 1070 2590\"",
+            "feature option=\"Elo -spin " + s.elo + " 1070 2680\"",
             "feature option=\"Weights -file " + s.weights + "\"",
             "feature option=\"Rules -combo " + s.rules + "\"",
             "feature done=1"};
@@ -111,13 +111,13 @@ TEST(XboardFeatures, OptionCommandsChangeTheSettings) {
 TEST(XboardFeatures, BadStrengthValuesChangeNothing) {
     const Lines answers = talk(
         "skill 21\nskill -1\nskill x\nskill_seed 4294967296\nlimit_strength yes\nelo 1069\n"
-        "elo 2591\noption Skill level=21\noption Limit strength=2\noption Elo=12x\nprotover 2\n",
+        "elo 2681\noption Skill level=21\noption Limit strength=2\noption Elo=12x\nprotover 2\n",
         INI);
     EXPECT_TRUE(conversation_is(
         join({{"Error (out of range): skill 21", "Error (out of range): skill -1",
                "Error (not a number): skill x", "Error (out of range): skill_seed 4294967296",
                "Error (not on or off): limit_strength yes", "Error (out of range): elo 1069",
-               "Error (out of range): elo 2591", "Error (out of range): option Skill level=21",
+               "Error (out of range): elo 2681", "Error (out of range): option Skill level=21",
                "Error (out of range): option Limit strength=2",
                "Error (not a number): option Elo=12x"},
               features({})}),
