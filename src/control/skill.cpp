@@ -160,7 +160,9 @@ void take_natural_time(Searcher& s, Random& rng) {
     if (chess_clock.infinite || chess_clock.ponder_phase) return;
     if (chess_clock.search_time >= NO_FIXED_TIME || chess_clock.search_time <= 0) return;
     const std::int64_t share = MIN_TIME_SHARE + rng.below(TIME_SHARE_SPREAD + 1);
-    const std::int64_t target = chess_clock.search_time * share / 100;
+    // UCI's movetime asks for that time exactly, at every level.
+    const std::int64_t target =
+        chess_clock.exact_time ? chess_clock.search_time : chess_clock.search_time * share / 100;
     // The stop that ended the search (its node budget, the time for another depth) must not
     // end the wait; it is raised again afterwards for those who read it.
     const bool was_stopped = aborted();
@@ -234,5 +236,5 @@ void end_skill_search(Searcher& s, int lines) {
         // the depth of the lines before it; one that shows several lines has it among them.
         if (search_settings.multi_pv == 1) show_line(s, pv_lines[chosen]);
     }
-    if (!is_trivial(pv_lines, lines)) take_natural_time(s, rng);
+    if (chess_clock.exact_time || !is_trivial(pv_lines, lines)) take_natural_time(s, rng);
 }

@@ -119,6 +119,17 @@ TEST(Skill, TakesAShareOfItsTime) {
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
 }
 
+// UCI's movetime is spent whole at every level (less the time reserve of 150 ms).
+TEST(Skill, SpendsAUciMoveTimeWhole) {
+    Session e;
+    e.send("uci\nsetoption name Skill Level value 0\nposition startpos\nisready");
+    ASSERT_NE(e.wait_for_prefix("readyok"), "");
+    const auto start = Clock::now();
+    e.send("go movetime 800");
+    ASSERT_NE(e.wait_for_prefix("bestmove "), "");
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(600));
+}
+
 // With 30 s a move it waits out at least 9 s, unless told to move now.
 TEST(Skill, MovesNowWhenTold) {
     Session e;
