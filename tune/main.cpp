@@ -20,12 +20,13 @@
 namespace {
 
 constexpr const char* USAGE =
-    "usage: tavorin_tune DATA OUT [--threads N] [--passes N] [--rate R] [--k K]\n"
+    "usage: tavorin_tune DATA OUT [--threads N] [--passes N] [--patience N] [--rate R] [--k K]\n"
     "                    [--start WEIGHTS] [--fix NAME,...] [--only NAME,...]\n"
     "       tavorin_tune --positions DATA [--skip PLIES] [--every K] GAMES.pgn...\n"
     "DATA: lines FEN;RESULT[;GAME], RESULT White's score (1, 0.5, 0 or 1-0, 1/2-1/2, 0-1).\n"
     "OUT: the weights file written. --start: weights to start from (default classic);\n"
-    "--fix: weights kept as they are; --only: the only weights fitted; --k: no fit of K.\n"
+    "--fix: weights kept as they are; --only: the only weights fitted; --k: no fit of K;\n"
+    "--patience: passes without a better held-out loss before the fit stops (20).\n"
     "--positions: writes DATA from the referee's games, the positions after the first PLIES\n"
     "(16) half-moves and not in check, one in K (1).\n";
 
@@ -43,6 +44,7 @@ bool read_option(int argc, char** argv, int& i, TuneOptions& o, EvalWeights& sta
     const char* v = argv[++i];
     if (flag == "--threads") return read_whole_number(v, 1, 8, o.threads) == NumberRead::ok;
     if (flag == "--passes") return read_whole_number(v, 0, 1000000, o.passes) == NumberRead::ok;
+    if (flag == "--patience") return read_whole_number(v, 1, 1000000, o.patience) == NumberRead::ok;
     if (flag == "--rate") return read_decimal(v, 1e-6, 1000, o.learning_rate) == NumberRead::ok;
     if (flag == "--k") return read_decimal(v, 1e-6, 100, o.k) == NumberRead::ok;
     if (flag == "--fix" || flag == "--only") {
@@ -137,9 +139,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf(
-        "K %.4f; loss with the start weights %.6f, held out %.6f; fitted %.6f, held out "
-        "%.6f\n",
-        r.k, r.start_loss, r.start_held_loss, r.end_loss, r.end_held_loss);
+        "K %.4f; loss with the start weights %.6f, held out %.6f; fitted (pass %d) %.6f, "
+        "held out %.6f\n",
+        r.k, r.start_loss, r.start_held_loss, r.best_pass, r.end_loss, r.end_held_loss);
     if (!write_weights_file(argv[2], r.weights)) {
         std::fprintf(stderr, "tavorin_tune: cannot write %s\n", argv[2]);
         return 1;

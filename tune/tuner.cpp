@@ -436,15 +436,26 @@ bool tune(const std::vector<LabelledPosition>& data, const EvalWeights& start, c
                      result.start_held_loss, seconds());
 
     Weights x = x0;
+    Weights best = x0;
+    double best_held = std::numeric_limits<double>::max();
     Adam adam(WEIGHT_COUNT);
-    for (int pass = 1; pass <= o.passes; ++pass) {
+    // Each pass measures the weights of the pass before: those with the least held-out loss
+    // are kept, and the fit stops once that loss has not fallen for the patience's passes.
+    for (int pass = 0; pass <= o.passes; ++pass) {
         const PassSums sums = model_pass(leaves, x, x0, result.k, threads);
-        adam.update(x, sums.gradient, fitted, o.learning_rate);
-        if (o.progress != nullptr)
+        const bool held_out = result.held_out > 0;
+        if (!held_out || sums.loss[1] < best_held) {
+            best_held = sums.loss[1];
+            best = x;
+            result.best_pass = pass;
+        }
+        if (o.progress != nullptr && pass > 0)
             std::fprintf(o.progress, "pass %d loss %.6f held out %.6f %.1f s\n", pass, sums.loss[0],
                          sums.loss[1], seconds());
+        if (pass == o.passes || (held_out && pass - result.best_pass >= o.patience)) break;
+        adam.update(x, sums.gradient, fitted, o.learning_rate);
     }
-    result.weights = record_of(x);
+    result.weights = record_of(best);
     set_eval_weights(result.weights);
     true_losses(leaves, result.k, threads, result.end_loss, result.end_held_loss);
     set_eval_weights(start);

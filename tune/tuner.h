@@ -11,7 +11,8 @@
 
 struct TuneOptions {
     int threads = 1;                 // at most the engine's 8 thread slots
-    int passes = 200;                // Adam passes over the training positions
+    int passes = 200;                // Adam passes over the training positions, at most
+    int patience = 20;               // passes without a better held-out loss before it stops
     double learning_rate = 1.0;      // of the order of a centipawn per pass
     double k = 0;                    // scale of the logistic curve; 0: fitted first
     std::vector<std::string> fixed;  // weights (by name) that keep their values
@@ -28,6 +29,7 @@ struct TuneResult {
     // by the real evaluation.
     double start_loss = 0, start_held_loss = 0;
     double end_loss = 0, end_held_loss = 0;
+    int best_pass = 0;  // the pass whose weights are kept: the least held-out loss
 };
 
 // false (with a reason) when no tables can be had or no position is usable.
