@@ -21,8 +21,10 @@ struct EloPoint {
 // The Elo are the maximum-likelihood fit of all these games (logistic, one virtual draw added to
 // each match so that the lopsided ones stay finite), fairymax taken as 2000 without a rating
 // list behind it. Levels between are interpolated; levels 0 and 1 both search two plies and
-// differ only in their choice, and the 40 games between them did not tell them apart. To be
-// replaced by the ladder of every level against its neighbours and the Debian engines.
+// differ only in their choice, and the 40 games between them did not tell them apart; 100 more
+// games after the fit, not in it, did not either (1 against 0: 27-1-32 of 60; 2 against 1:
+// 35-3-22 of 60). To be replaced by the ladder of every level against its neighbours and the
+// Debian engines.
 inline constexpr EloPoint ELO_TABLE[] = {
     {1070, 0}, {1230, 500}, {1620, 1000}, {2020, 1500}, {2680, 2000},
 };
