@@ -356,6 +356,9 @@ std::vector<char> fitted_mask(const TuneOptions& o) {
     };
     mark(o.only, 1);
     mark(o.fixed, 0);
+    // These two multiply other weights (the attack units, the shelter points): kept, the
+    // evaluation is linear in the rest, and the others take up their scale.
+    mark({"attack_unit_weight", "shelter_point"}, 0);
     return fitted;
 }
 
