@@ -80,11 +80,14 @@ wait_for_no_window() {
 /usr/games/xboard -settingsFile "$out/xboardrc" -saveSettingsFile "$out/xboardrc" \
     -debug -nameOfDebugFile "$out/xboard.debug" "$@" >"$out/xboard.out" 2>&1 &
 xboard_pid=$!
-# The board is shown once its window is visible; xboard reads keys from then on.
-timeout 30 xdotool search --sync --all --onlyvisible --pid "$xboard_pid" --name '^xboard' >/dev/null || {
+# The board is shown once a window of xboard's is visible; xboard reads keys from then on. Its
+# title is "xboard" only until a game starts (then it names the players), and a short game may
+# be over, and xboard gone, before the search looks.
+if ! timeout 30 xdotool search --sync --all --onlyvisible --pid "$xboard_pid" --name '.' >/dev/null &&
+    kill -0 "$xboard_pid" 2>/dev/null; then
     echo "xboard opened no window" >&2
     exit 1
-}
+fi
 
 case "$mode" in
 list)
