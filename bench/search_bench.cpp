@@ -34,13 +34,20 @@ double thread_seconds() {
 // Where the nodes went, in a statistics build.
 void print_search_stats(std::uint64_t nodes, std::uint64_t qnodes) {
 #ifdef TAVORIN_SEARCH_STATS
-    const char* names[] = {"interior nodes",         "table cutoffs",
-                           "null moves tried",       "null move cutoffs",
-                           "iid searches",           "fail highs by a move",
-                           "... on the first move",  "all nodes (no move raised alpha)",
-                           "futility pruned moves",  "extended moves",
-                           "reduced moves",          "reduced moves searched again",
-                           "pv moves searched again"};
+    const char* names[] = {"interior nodes",
+                           "table cutoffs",
+                           "null moves tried",
+                           "null move cutoffs",
+                           "iid searches",
+                           "fail highs by a move",
+                           "... on the first move",
+                           "all nodes (no move raised alpha)",
+                           "futility pruned moves",
+                           "extended moves",
+                           "reduced moves",
+                           "reduced moves searched again",
+                           "pv moves searched again",
+                           "late moves pruned"};
     static_assert(std::size(names) == static_cast<std::size_t>(SearchStat::count));
     std::printf("quiescence nodes %llu of %llu (%.1f %%)\n",
                 static_cast<unsigned long long>(qnodes), static_cast<unsigned long long>(nodes),

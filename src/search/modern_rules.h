@@ -5,5 +5,10 @@
 #include "search/classic_rules.h"
 #include "search/rule_set.h"
 
-struct ModernRules : ClassicRules {};
+struct ModernRules : ClassicRules {
+    // Late-move pruning: near the horizon, at a node not in check and not on the principal
+    // variation, quiet moves beyond a count growing with the depth square are not searched
+    // (checks and the classic extensions excepted); then the classic reductions.
+    static bool set_up_child(Searcher& s, Move m);
+};
 static_assert(RuleSet<ModernRules>);

@@ -19,6 +19,7 @@ enum class SearchStat {
     reductions,            // late moves reduced
     reduction_researches,  // reduced moves searched again after a fail high
     pv_researches,         // null-window moves at PV nodes searched again
+    late_moves_pruned,     // quiet moves pruned by their number (modern rules)
     count
 };
 

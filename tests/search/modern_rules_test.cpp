@@ -1,0 +1,69 @@
+// The modern rules at their fixed points: what each prunes, and what it must never prune.
+#include "search/modern_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "board/legal_moves.h"
+#include "board/make_move.h"
+#include "search/move_picker.h"
+#include "search/search_fixture.h"
+
+namespace {
+
+using search_test::fresh_root;
+
+// Quiet moves of a node one ply from the horizon, the node's move count at `legal_moves`:
+// how many ModernRules::set_up_child prunes, and how many of them give check.
+struct Pruned {
+    int pruned = 0;
+    int checks_pruned = 0;
+    int best_score = 0;  // the node's afterwards
+};
+
+Pruned prune_quiet_moves(const char* fen, int node_type, int stage, int legal_moves) {
+    Searcher& s = fresh_root(fen);
+    StackEntry& parent = *s.current_entry;
+    parent.node_type = node_type;
+    parent.depth = 8;
+    parent.gen_stage = stage;
+    parent.legal_moves = legal_moves;
+    parent.mate_threat = 0;
+    parent.alpha = 0;
+    parent.beta = 1;
+    parent.best_score = -50;
+    Pruned p;
+    for (const Move m : test_oracle::pseudo_legal(s)) {
+        if (move_captured(m) != 0 || move_promote(m) != 0 || !test_oracle::legal_by_making(s, m))
+            continue;
+        do_move(s, m);
+        StackEntry& child = *s.current_entry;
+        child.depth = parent.depth - 8;
+        child.extension = 0;
+        child.reduction = 0;
+        if (!ModernRules::set_up_child(s, m)) {
+            ++p.pruned;
+            p.checks_pruned += s.in_check() ? 1 : 0;
+        }
+        undo_move(s);
+    }
+    p.best_score = parent.best_score;
+    return p;
+}
+
+// Late quiet moves go, but never a check, a move of a node in check, a move within the count,
+// or one at a PV node; a pruned move leaves the node's bound at alpha at least.
+TEST(ModernRules, LateMovePruningSparesChecksEvasionsAndEarlyMoves) {
+    // White to move, Bb5+ its one quiet check.
+    const char* quiet = "rnbqkbnr/ppp2ppp/8/3pp3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 3";
+    const Pruned late = prune_quiet_moves(quiet, CUT_NODE, STAGE_QUIETS, 10);
+    EXPECT_GT(late.pruned, 10);
+    EXPECT_EQ(late.checks_pruned, 0);
+    EXPECT_GE(late.best_score, 0);                                             // alpha
+    EXPECT_EQ(prune_quiet_moves(quiet, CUT_NODE, STAGE_QUIETS, 1).pruned, 0);  // the only move
+    EXPECT_EQ(prune_quiet_moves(quiet, CUT_NODE, STAGE_QUIETS, 4).pruned, 0);  // within the count
+    EXPECT_EQ(prune_quiet_moves(quiet, PV_NODE, STAGE_QUIETS, 10).pruned, 0);
+    const char* in_check = "rnb1kbnr/pppp1ppp/8/4p3/4P2q/5P2/PPPP2PP/RNBQKBNR w KQkq - 1 3";
+    EXPECT_EQ(prune_quiet_moves(in_check, CUT_NODE, STAGE_EVASIONS, 10).pruned, 0);
+}
+
+}  // namespace
