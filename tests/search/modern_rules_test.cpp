@@ -32,20 +32,12 @@ Pruned prune_quiet_moves(const char* fen, int node_type, int stage, int legal_mo
     parent.beta = 1;
     parent.best_score = -50;
     Pruned p;
-    for (const Move m : test_oracle::pseudo_legal(s)) {
-        if (move_captured(m) != 0 || move_promote(m) != 0 || !test_oracle::legal_by_making(s, m))
-            continue;
-        do_move(s, m);
-        StackEntry& child = *s.current_entry;
-        child.depth = parent.depth - 8;
-        child.extension = 0;
-        child.reduction = 0;
+    search_test::for_each_quiet_child(s, [&](Move m) {
         if (!ModernRules::set_up_child(s, m)) {
             ++p.pruned;
             p.checks_pruned += s.in_check() ? 1 : 0;
         }
-        undo_move(s);
-    }
+    });
     p.best_score = parent.best_score;
     return p;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "board/fen.h"
+#include "board/legal_moves.h"
+#include "board/make_move.h"
 #include "control/search_control.h"
 #include "control/search_settings.h"
 #include "eval/eval_tables.h"
@@ -55,6 +57,25 @@ inline int search_node(Searcher& s, int alpha, int beta, int depth, int node_typ
     s.stop_ply = s.ply;
     search_run(s, 0, RunStart::node_entry);
     return e.best_score;
+}
+
+// Makes each legal quiet move (no capture, no promotion) of the current node of s in turn, its
+// child one ply nearer the horizon and not yet extended or reduced, calls f(m) there and takes
+// the move back.
+template <class F>
+void for_each_quiet_child(Searcher& s, F f) {
+    const int depth = s.current_entry->depth;
+    for (const Move m : test_oracle::pseudo_legal(s)) {
+        if (move_captured(m) != 0 || move_promote(m) != 0 || !test_oracle::legal_by_making(s, m))
+            continue;
+        do_move(s, m);
+        StackEntry& child = *s.current_entry;
+        child.depth = depth - 8;
+        child.extension = 0;
+        child.reduction = 0;
+        f(m);
+        undo_move(s);
+    }
 }
 
 }  // namespace search_test

@@ -135,21 +135,12 @@ TEST(Futility, ThePrunedMovesBoundIsNotBelowTheirValue) {
         parent.best_move = NO_MOVE;
         int pruned = 0;
         int highest = NO_SCORE;
-        for (const Move m : test_oracle::pseudo_legal(s)) {
-            if (move_captured(m) != 0 || move_promote(m) != 0 ||
-                !test_oracle::legal_by_making(s, m))
-                continue;
-            do_move(s, m);
-            StackEntry& child = *s.current_entry;
-            child.depth = parent.depth - 8;
-            child.extension = 0;
-            child.reduction = 0;
+        search_test::for_each_quiet_child(s, [&](Move m) {
             if (!set_up_child(s, m)) {
                 ++pruned;
                 highest = std::max(highest, -evaluate(s, EvalMode::full));
             }
-            undo_move(s);
-        }
+        });
         EXPECT_GT(pruned, 10) << fen;
         EXPECT_GE(parent.best_score, highest) << fen;
         EXPECT_LT(parent.best_score, parent.alpha) << fen;  // still a fail low
