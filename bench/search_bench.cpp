@@ -16,6 +16,9 @@
 #include "control/chess_clock.h"
 #include "control/search_control.h"
 #include "control/search_settings.h"
+#include "eval/classic_weights.h"
+#include "eval/modern_weights.h"
+#include "eval/weights.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
 #include "search/search_rules.h"
@@ -65,10 +68,11 @@ int env_int(const char* name, int fallback) {
     return v != nullptr ? std::atoi(v) : fallback;
 }
 
-// TAVORIN_BENCH_RULES=modern searches by the modern rules, TAVORIN_BENCH_KEEP_TABLE=1 keeps the
-// table from one position to the next, TAVORIN_BENCH_DEPTH_DELTA changes every depth,
-// TAVORIN_BENCH_TT_KB sets the table (both sides together), TAVORIN_BENCH_REPLACEMENT the
-// replacement rule (0 depth and age, 1 depth only, 2 first entry), for comparing them.
+// TAVORIN_BENCH_RULES=modern searches by the modern rules (with their weights),
+// TAVORIN_BENCH_KEEP_TABLE=1 keeps the table from one position to the next,
+// TAVORIN_BENCH_DEPTH_DELTA changes every depth, TAVORIN_BENCH_TT_KB sets the table (both sides
+// together), TAVORIN_BENCH_REPLACEMENT the replacement rule (0 depth and age, 1 depth only, 2 first
+// entry), for comparing them.
 bool prepare_tables() {
     // The slots as at start-up (the root Searcher in use by slot 0, fresh tables), whatever
     // ran before: the end-of-search check counts the pool's free Searchers.
@@ -107,6 +111,8 @@ void search_bench() {
         std::printf("TAVORIN_BENCH_RULES takes classic or modern\n");
         return;
     }
+    // Each rule set with the weights it plays with by default.
+    set_eval_weights(rules_setting == SearchRules::modern ? modern_weights() : CLASSIC_WEIGHTS);
     const int delta = env_int("TAVORIN_BENCH_DEPTH_DELTA", 0);
     const bool keep_table = env_int("TAVORIN_BENCH_KEEP_TABLE", 0) != 0;
     std::uint64_t total = 0, qnodes = 0;
@@ -130,6 +136,7 @@ void search_bench() {
                 static_cast<unsigned long long>(total), seconds,
                 static_cast<double>(total) / seconds / 1e6);
     print_search_stats(total, qnodes);
+    set_eval_weights(CLASSIC_WEIGHTS);
 }
 
 }  // namespace

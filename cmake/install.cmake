@@ -5,7 +5,8 @@
 #   lib/games/tavorin/                 the engine, run by the launcher in the user's directory,
 #                                      and the bitbase library
 #   share/games/tavorin/               tavorin.ini, book.dat, egbb/ (the 3/4-men tables, and a
-#                                      link to the library, which the engine looks for beside them)
+#                                      link to the library, which the engine looks for beside them),
+#                                      modern.weights (built into the engine; to read and edit)
 #   share/games/plugins/xboard/        tavorin.eng, xboard's engine list entry
 #   share/man/man6/tavorin.6.gz        the manual page
 #   share/doc/tavorin/                 README.md, copyright, changelog.gz
@@ -26,7 +27,8 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/tavorin.sh.in ${CMAKE_BINARY_DIR}/p
 
 install(TARGETS tavorin RUNTIME DESTINATION ${TAVORIN_LIBEXEC_DIR})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/tavorin DESTINATION ${TAVORIN_GAMES_DIR})
-install(FILES ${CMAKE_SOURCE_DIR}/tavorin.ini DESTINATION ${TAVORIN_DATA_DIR})
+install(FILES ${CMAKE_SOURCE_DIR}/tavorin.ini ${CMAKE_SOURCE_DIR}/weights/modern.weights
+  DESTINATION ${TAVORIN_DATA_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/tavorin.eng DESTINATION ${TAVORIN_XBOARD_PLUGIN_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION share/doc/tavorin)
 

@@ -21,8 +21,15 @@ Move search_root_position() {
     return m;
 }
 
-Move search_game_position() {
+void (*before_game_search)() = nullptr;
+
+void copy_game_position() {
+    if (before_game_search != nullptr && search_control.search_nesting == 0) before_game_search();
     copy_position(root_searcher(), game_searcher);
+}
+
+Move search_game_position() {
+    copy_game_position();
     return search_root_position();
 }
 

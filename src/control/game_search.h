@@ -12,6 +12,13 @@
 // search on the same Searcher.
 [[nodiscard]] Move search_root_position();
 
+// Called outside any search, before the game position is copied for one: the driver brings in
+// line what follows the settings the search reads (the weights of the rules). May be null.
+extern void (*before_game_search)();
+
+// Copies the game position into the root Searcher, after before_game_search.
+void copy_game_position();
+
 // Copies the game position into the root Searcher and searches it.
 [[nodiscard]] Move search_game_position();
 

@@ -62,7 +62,7 @@ PonderOutcome ponder_after_move() {
     search_control.ponder_move = prediction;
     chess_clock.infinite = true;
     Searcher& root = root_searcher();
-    copy_position(root, game_searcher);
+    copy_game_position();
     do_game_move(root, prediction);
     const GamePosition searched = position_of(root);
     const Move m = search_root_position();

@@ -137,6 +137,9 @@ Flow run_command(CommandContext& c, const CommandRow& row) {
     }
     const bool refused = row.in_search == InSearch::refused && search_control.search_nesting > 0;
     const Flow f = refused ? refuse_while_searching(c, row) : row.handler(c);
+    // The default weights follow the rules, which a command may have changed (or a search that
+    // it ran, from its input).
+    if (search_control.search_nesting == 0) keep_weights_with_rules();
     if (f != Flow::next) return f;
     return analysis_rule(c);
 }

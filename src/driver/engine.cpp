@@ -13,6 +13,7 @@
 #include "board/tables.h"
 #include "book/book_file.h"
 #include "control/game.h"
+#include "control/game_search.h"
 #include "control/input_poll.h"
 #include "control/search_control.h"
 #include "control/search_settings.h"
@@ -24,6 +25,7 @@
 #include "driver/log_file.h"
 #include "driver/tokenize.h"
 #include "driver/uci.h"
+#include "driver/weights_commands.h"
 #include "eval/pst.h"
 #include "parallel/processor.h"
 
@@ -73,6 +75,7 @@ void initialize_engine() {
     note_new_position(game_searcher.hply);
     set_driver_defaults();
     input_line_runner = run_polled_line;
+    before_game_search = keep_weights_with_rules;
 }
 
 int join_arguments(int argc, char** argv, char* text) {

@@ -76,8 +76,10 @@ const char* const help_text[] = {
     "st -- st <TIME> {Set time controls search time in seconds.}",
     "time -- time <N> {Set a clock that belongs to the engine in centiseconds.}",
     "undo -- The user asks to back up one half move.",
-    "weights <file/classic> -- Evaluate with the weights of a weights file, or the built-in "
-    "ones; 'weights' alone names those in force, 'weights write <file>' writes them to a file.",
+    "weights <file/classic/modern/default> -- Evaluate with the weights of a weights file, the "
+    "built-in classic or fitted (modern) ones, or those of the rules (default: classic under "
+    "classic rules, modern under modern rules); 'weights' alone names those in force, 'weights "
+    "write <file>' writes them to a file.",
     "white -- White is to move and the engine plays Black (protocol 1).",
     "xboard -- Request xboard mode (the default).",
     nullptr,

@@ -73,7 +73,7 @@ void load_type_default(char (&t)[300]) {
 }
 
 void weights_default(char (&t)[300]) {
-    std::snprintf(t, sizeof t, "%s", weights_in_force());
+    std::snprintf(t, sizeof t, "%s", weights_setting());
 }
 void rules_default(char (&t)[300]) {
     std::snprintf(t, sizeof t, "%s", rules_name(rules_setting));
@@ -113,9 +113,9 @@ void set_rules(const std::string& v) {
     run_command("rules", v);
 }
 
-// "<empty>" (an emptied field) means the built-in weights.
+// "<empty>" (an emptied field) means the default weights, those of the rules.
 void set_weights(const std::string& v) {
-    change_weights(v.empty() ? "classic" : v.c_str());
+    change_weights(v.empty() ? "default" : v.c_str());
 }
 
 void set_bitbase_path(const std::string& v) {

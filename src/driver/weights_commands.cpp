@@ -11,11 +11,15 @@
 #include "core/output.h"
 #include "driver/driver_state.h"
 #include "eval/classic_weights.h"
+#include "eval/modern_weights.h"
 #include "eval/weights_file.h"
+#include "search/search_rules.h"
 
 namespace {
 
 constexpr std::size_t NAME_SIZE = 512;
+// The setting, and the name of the weights in force: "classic", "modern" or a file.
+bool by_rules = true;
 char in_force[NAME_SIZE] = "classic";
 
 // The game's records keep the piece-square sums of every position played, which an undo
@@ -36,29 +40,24 @@ void put_in_force(const EvalWeights& w, const char* name) {
     set_eval_weights(w);
     rebuild_game_sums();
     std::snprintf(in_force, sizeof in_force, "%s", name);
-    print_out("weights %s\n", in_force);
 }
 
-void write_weights(const char* path) {
-    if (!write_weights_file(path, eval_weights)) {
-        print_out("Error (cannot write weights file: %s): %s\n",
-                  errno == EINVAL ? "not a regular file" : std::strerror(errno), path);
-        return;
-    }
-    print_out("weights written: %s\n", path);
+void print_in_force() {
+    print_out("weights %s%s\n", in_force, by_rules ? " (default)" : "");
 }
 
-}  // namespace
-
-const char* weights_in_force() {
-    return in_force;
+const char* rules_weights_name() {
+    return rules_setting == SearchRules::modern ? "modern" : "classic";
 }
 
-void change_weights(const char* name) {
-    if (std::strcmp(name, "classic") == 0) {
-        put_in_force(CLASSIC_WEIGHTS, "classic");
-        return;
-    }
+// The built-in set of that name, or nullptr.
+const EvalWeights* built_in(const char* name) {
+    if (std::strcmp(name, "classic") == 0) return &CLASSIC_WEIGHTS;
+    if (std::strcmp(name, "modern") == 0) return &modern_weights();
+    return nullptr;
+}
+
+void read_file(const char* name) {
     if (std::strlen(name) >= NAME_SIZE) {
         print_out("Error (path longer than %zu characters): weights\n", NAME_SIZE - 1);
         return;
@@ -74,12 +73,49 @@ void change_weights(const char* name) {
                       err.what.c_str());
         return;
     }
+    by_rules = false;
     put_in_force(w, name);
+    print_in_force();
+}
+
+void write_weights(const char* path) {
+    if (!write_weights_file(path, eval_weights)) {
+        print_out("Error (cannot write weights file: %s): %s\n",
+                  errno == EINVAL ? "not a regular file" : std::strerror(errno), path);
+        return;
+    }
+    print_out("weights written: %s\n", path);
+}
+
+}  // namespace
+
+const char* weights_setting() {
+    return by_rules ? "default" : in_force;
+}
+
+void keep_weights_with_rules() {
+    if (!by_rules) return;
+    const char* name = rules_weights_name();
+    if (std::strcmp(in_force, name) != 0) put_in_force(*built_in(name), name);
+}
+
+void change_weights(const char* name) {
+    if (std::strcmp(name, "default") == 0) {
+        by_rules = true;
+        keep_weights_with_rules();
+        print_in_force();
+        return;
+    }
+    const EvalWeights* w = built_in(name);
+    if (w == nullptr) return read_file(name);
+    by_rules = false;
+    put_in_force(*w, name);
+    print_in_force();
 }
 
 Flow handle_weights(CommandContext& c) {
     if (!c.has_word()) {
-        print_out("weights %s\n", in_force);
+        print_in_force();
         return Flow::next;
     }
     const char* word = c.take();

@@ -91,7 +91,7 @@ void eval_hash_now(ValueText& t) {
 }
 
 void weights_now(ValueText& t) {
-    std::snprintf(t, sizeof t, "%s", weights_in_force());
+    std::snprintf(t, sizeof t, "%s", weights_setting());
 }
 
 void multi_pv_now(ValueText& t) {
@@ -135,9 +135,9 @@ void set_pawn_hash(const std::string& v) {
 void set_eval_hash(const std::string& v) {
     run_command_with("eht", v.c_str());
 }
-// An emptied field means the built-in weights.
+// An emptied field means the default weights, those of the rules.
 void set_weights(const std::string& v) {
-    run_command_with("weights", v.empty() ? "classic" : v.c_str());
+    run_command_with("weights", v.empty() ? "default" : v.c_str());
 }
 void set_multi_pv(const std::string& v) {
     run_command_with("multipv", v.c_str());

@@ -9,6 +9,7 @@
 #include "board/notation.h"
 #include "control/chess_clock.h"
 #include "control/game.h"
+#include "control/game_search.h"
 #include "control/search_control.h"
 #include "control/search_requests.h"
 #include "control/search_settings.h"
@@ -17,8 +18,13 @@
 #include "driver/engine_turn.h"
 #include "driver/settings_commands.h"
 #include "driver/tokenize.h"
+#include "driver/weights_commands.h"
+#include "eval/classic_weights.h"
 #include "eval/eval_hash.h"
+#include "eval/modern_weights.h"
 #include "eval/pawn_hash.h"
+#include "eval/weights.h"
+#include "eval/weights_file.h"
 #include "parallel/processor.h"
 #include "search/transposition.h"
 #include "support/board_fixture.h"
@@ -262,6 +268,22 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"level 40 5 .", "Error (not a number): level ."}));
 
 // A refused argument is still the command's: the words after it are not run.
+// A change of the rules during a search brings the default weights of the new rules to the next
+// search, not to the running one, whose threads read the weights.
+TEST_F(Interpreter, TheNextSearchGetsTheWeightsOfRulesChangedDuringOne) {
+    const auto in_force = [] { return weights_text(eval_weights); };
+    before_game_search = keep_weights_with_rules;
+    search_control.search_nesting = 1;
+    EXPECT_EQ(run("rules modern"), "");
+    EXPECT_EQ(in_force(), weights_text(CLASSIC_WEIGHTS));
+    search_control.search_nesting = 0;
+    copy_game_position();
+    EXPECT_EQ(in_force(), weights_text(modern_weights()));
+    EXPECT_EQ(run("rules classic"), "");
+    EXPECT_EQ(in_force(), weights_text(CLASSIC_WEIGHTS));
+    before_game_search = nullptr;
+}
+
 // What the search threads read, or the Searchers a search holds, is not changed from a line read
 // while a search runs: the command and the rest of its line are refused, and nothing changes.
 TEST_F(Interpreter, CommandsThatWaitForTheSearchAreRefusedDuringOne) {

@@ -73,7 +73,7 @@ Lines handshake(const std::string& hash = "0", const std::string& book = "false"
             "option name Skill Level type spin default " + skill + " min 0 max 20",
             "option name UCI_LimitStrength type check default " + limit,
             "option name UCI_Elo type spin default " + elo + " min 1070 max 2680",
-            "option name Weights type string default classic",
+            "option name Weights type string default default",
             "option name Rules type combo default classic var classic var modern",
             "uciok"};
 }

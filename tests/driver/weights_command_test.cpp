@@ -81,17 +81,64 @@ TEST(WeightsCommand, TheConfigurationFileAndBothFrontEndsSetIt) {
         conversation_is({"weights heavy.weights", "weights heavy.weights", "Bye Bye"}, from_ini));
 
     const Lines xboard = run("xboard\nprotover 2\noption Weights=heavy.weights\nquit\n");
-    EXPECT_EQ(std::count(xboard.begin(), xboard.end(), "feature option=\"Weights -file classic\""),
+    EXPECT_EQ(std::count(xboard.begin(), xboard.end(), "feature option=\"Weights -file default\""),
               1);
     EXPECT_EQ(std::count(xboard.begin(), xboard.end(), "weights heavy.weights"), 1);
 
     const Lines uci =
         run("uci\ndebug on\nsetoption name Weights value heavy.weights\nsetoption name "
             "Weights value <empty>\nquit\n");
-    EXPECT_EQ(std::count(uci.begin(), uci.end(), "option name Weights type string default classic"),
+    EXPECT_EQ(std::count(uci.begin(), uci.end(), "option name Weights type string default default"),
               1);
     EXPECT_EQ(std::count(uci.begin(), uci.end(), "info string weights heavy.weights"), 1);
-    EXPECT_EQ(std::count(uci.begin(), uci.end(), "info string weights classic"), 1);
+    EXPECT_EQ(std::count(uci.begin(), uci.end(), "info string weights classic (default)"), 1);
+}
+
+// The weights built in for the modern rules are those of the file in the repository.
+const std::string MODERN_FILE = std::string(TAVORIN_SOURCE_DIR) + "/weights/modern.weights";
+
+// Positions whose scores differ between the classic and the modern weights.
+const char* const POSITIONS[] = {
+    EXTRA_PAWN,
+    "setboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3\n",
+    "setboard 6k1/5ppp/8/8/8/8/5PPP/3R2K1 b - - 0 1\n",
+};
+
+// The score lines of every position after the commands, and the answers of "weights".
+Lines scores_after(const std::string& commands) {
+    std::string input = commands + "weights\n";
+    for (const char* p : POSITIONS) input += std::string(p) + "score\n";
+    Lines kept;
+    for (const std::string& l : run(input + "quit\n"))
+        if (l.rfind("score = ", 0) == 0 || l.rfind("weights ", 0) == 0) kept.push_back(l);
+    return kept;
+}
+
+// The lines expected: the answers given, then the score lines of another run.
+Lines expected(Lines answers, const Lines& scored) {
+    for (const std::string& l : scored)
+        if (l.rfind("score = ", 0) == 0) answers.push_back(l);
+    return answers;
+}
+
+TEST(WeightsCommand, TheModernRulesEvaluateWithTheFittedWeightsUnlessOthersAreNamed) {
+    const Lines classic = scores_after("weights classic\n");
+    const Lines file = scores_after("weights " + MODERN_FILE + "\n");
+    ASSERT_EQ(classic.size(), 2 + std::size(POSITIONS));
+    for (std::size_t i = 2; i < classic.size(); ++i) EXPECT_NE(classic[i], file[i]) << i;
+
+    EXPECT_EQ(scores_after(""), expected({"weights classic (default)"}, classic));
+    EXPECT_EQ(scores_after("rules modern\n"), expected({"weights modern (default)"}, file));
+    EXPECT_EQ(scores_after("weights modern\n"),
+              expected({"weights modern", "weights modern"}, file));
+    // Named weights win over the rules, and the default follows them both ways.
+    EXPECT_EQ(scores_after("rules modern\nweights classic\n"),
+              expected({"weights classic", "weights classic"}, classic));
+    EXPECT_EQ(scores_after("rules modern\nweights heavy.weights\n"),
+              scores_after("weights heavy.weights\n"));
+    EXPECT_EQ(scores_after("weights modern\nrules modern\nweights default\nrules classic\n"),
+              expected({"weights modern", "weights modern (default)", "weights classic (default)"},
+                       classic));
 }
 
 // The search threads read the weights: a change is refused until the search is over.

@@ -31,7 +31,7 @@ struct Settings {
     std::string skill = "20";
     std::string limit_strength = "0";
     std::string elo = "2680";
-    std::string weights = "classic";
+    std::string weights = "default";
     std::string rules = "*classic /// modern";
 };
 

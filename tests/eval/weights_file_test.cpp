@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "eval/classic_weights.h"
+#include "eval/modern_weights.h"
 #include "eval/weight_table.h"
 #include "eval_fixture.h"
 #include "weight_sets.h"
@@ -95,6 +96,16 @@ TEST(WeightsFile, TheClassicTextReadsAsTheClassicWeights) {
     WeightsFileError err;
     ASSERT_TRUE(parse_weights(weights_text(CLASSIC_WEIGHTS), read, err)) << err.what;
     EXPECT_TRUE(same_weights(read, CLASSIC_WEIGHTS));
+}
+
+// The build turns the repository's file into the built-in weights of the modern rules.
+TEST(WeightsFile, TheBuiltInModernWeightsAreThoseOfTheirFile) {
+    EvalWeights read = CLASSIC_WEIGHTS;
+    WeightsFileError err;
+    const std::string file = std::string(TAVORIN_SOURCE_DIR) + "/weights/modern.weights";
+    ASSERT_TRUE(read_weights_file(file.c_str(), read, err)) << err.line << ": " << err.what;
+    EXPECT_TRUE(same_weights(modern_weights(), read));
+    EXPECT_FALSE(same_weights(modern_weights(), CLASSIC_WEIGHTS));
 }
 
 // Comments, blank lines and any spacing are allowed, inside a table as well.

@@ -127,6 +127,7 @@ inline const std::vector<std::string>& required_files() {
         "usr/games/tavorin",
         "usr/lib/games/tavorin/tavorin",
         "usr/share/games/tavorin/tavorin.ini",
+        "usr/share/games/tavorin/modern.weights",
         "usr/share/games/plugins/xboard/tavorin.eng",
         "usr/share/man/man6/tavorin.6.gz",
         "usr/share/doc/tavorin/copyright",
