@@ -328,6 +328,7 @@ Move find_best_move(Searcher& s) {
     const int lines = std::min({wanted, r.count, MAX_MULTI_PV});
     if (lines > 1) {
         const int shown = std::min(search_settings.multi_pv, lines);
+        search_control.search_depth = skill_first_depth() - 1;
         deepen_lines(s, lines, shown, skill_depth_limit(depth_limit));
     } else {
         EasyMove easy = find_easy_move(r);

@@ -31,14 +31,23 @@ constexpr int MIN_TIME_SHARE = 30;         // percent of the soft target a move 
 constexpr int TIME_SHARE_SPREAD = 40;      // plus up to this much more by chance
 constexpr auto WAIT_STEP = std::chrono::milliseconds(2);
 
-// Levels 0 to 20: a node budget growing by 1.6 a level from 400, two plies and one more every
-// second level, and a choice that narrows from a beginner's to the best move.
+// Levels 0 to 20: a node budget growing by 1.6 a level from 400, one ply at level 0, then two
+// plies and one more every second level, and a choice that narrows from a beginner's to the
+// best move. Level 0 stops at one ply: two plies take a few hundred nodes, within the first
+// depth that the budget never cuts. Below level 5 the choice widens faster still, since there
+// the chance of a bad move, not the depth, decides the games: by the slope above alone levels
+// 0 and 1 play alike.
+constexpr int BEGINNER_LEVELS = 5;
+
 constexpr std::array<SkillLimits, MAX_SKILL_LEVEL + 1> make_level_table() {
     std::array<SkillLimits, MAX_SKILL_LEVEL + 1> t{};
     std::uint64_t nodes = 400;
     for (int level = 0; level <= MAX_SKILL_LEVEL; ++level) {
         const int below = MAX_SKILL_LEVEL - level;
-        t[level] = SkillLimits{2 + level / 2, nodes, 10 + 7 * below, 4 * below, 40 + 20 * below};
+        const int beginner = std::max(0, BEGINNER_LEVELS - level);
+        const int depth = level == 0 ? 1 : 2 + level / 2;
+        t[level] = SkillLimits{depth, nodes, 10 + 7 * below + 25 * beginner,
+                               4 * below + 10 * beginner, 40 + 20 * below + 40 * beginner};
         nodes = nodes * 16 / 10;
     }
     return t;
@@ -211,6 +220,10 @@ int begin_skill_search(int root_moves) {
 
 std::int32_t skill_depth_limit(std::int32_t depth_limit) {
     return current.active ? std::min(depth_limit, current.limits.depth) : depth_limit;
+}
+
+std::int32_t skill_first_depth() {
+    return current.active && current.limits.depth < 2 ? 1 : 2;
 }
 
 void note_skill_depth_done() {

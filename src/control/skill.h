@@ -42,6 +42,10 @@ struct SkillLimits {
 // The depth limit of the search begun, at most depth_limit.
 [[nodiscard]] std::int32_t skill_depth_limit(std::int32_t depth_limit);
 
+// The depth of the first iteration of the search begun: 2, as at full strength, or 1 for a
+// level that stops at one ply.
+[[nodiscard]] std::int32_t skill_first_depth();
+
 // Told after each depth completed: from then on the node budget counts.
 void note_skill_depth_done();
 

@@ -1,6 +1,8 @@
 // Playing levels through the real binary: level 20 is the full engine, a lower level with a
 // fixed seed plays a known sequence of moves, and it takes time over a move but still hears
 // the front end while it does.
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <sstream>
 #include <string>
@@ -60,6 +62,21 @@ TEST(Skill, LevelTwentyAndTheHighestEloAreTheFullEngine) {
     EXPECT_EQ(search_trace("skill 3\nlimit_strength on\nelo 2680"), full);
 }
 
+// The deepest iteration among a trace's thinking lines.
+int deepest(const std::vector<std::string>& trace) {
+    int depth = 0;
+    for (const std::string& line : trace)
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
+            depth = std::max(depth, std::stoi(line));
+    return depth;
+}
+
+// The first levels differ in depth, or the weakest would play as the next one does.
+TEST(Skill, LevelZeroSearchesOnePlyAndLevelOneTwo) {
+    EXPECT_EQ(deepest(search_trace("skill 0\nskill_seed 1")), 1);
+    EXPECT_EQ(deepest(search_trace("skill 1\nskill_seed 1")), 2);
+}
+
 // After 1. e4 e5 2. Bc4 Nc6 3. Qf3 Black must guard f7.
 const char* const QUEEN_ATTACKS_F7 =
     "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR b KQkq - 3 3";
@@ -92,15 +109,15 @@ INSTANTIATE_TEST_SUITE_P(
                            "sd 6",
                            QUEEN_ATTACKS_F7,
                            {"d8f6", "c2c3", "c6a5", "c4e2", "f8e7", "d2d3"}},
-                      // It guards f7 too, then goes its own, weaker way.
+                      // It too guards f7, but by f6 or Nh6, and goes on in its own, weaker way.
                       Case{"LevelZero",
                            "skill 0\nskill_seed 1\nsd 20",
                            QUEEN_ATTACKS_F7,
-                           {"d8f6", "d2d3", "f8c5", "c1e3", "c5e3", "f3e3"}},
+                           {"f7f6", "f3f5", "c6d4", "f5h5", "g7g6", "h5d1"}},
                       Case{"LevelZeroOtherSeed",
                            "skill 0\nskill_seed 3\nsd 20",
                            QUEEN_ATTACKS_F7,
-                           {"d8f6", "f3g4", "d7d5", "g4f3", "f6f3", "g1f3"}},
+                           {"g8h6", "b1c3", "d8f6", "e1d1", "c6d4", "f3f6"}},
                       // No level passes up a mate.
                       Case{
                           "LevelZeroMates", "skill 0\nskill_seed 2\nsd 20", MATE_IN_ONE, {"h5f7"}}),
