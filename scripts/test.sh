@@ -8,7 +8,7 @@ set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/scripts/packages.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${SOAK_PACKAGES[@]}" googletest \
-    g++-multilib lib32z1-dev stockfish xboard xvfb xauth fairymax hoichess phalanx \
+    g++-multilib lib32z1-dev stockfish xboard xvfb xauth fairymax hoichess phalanx gnome-chess \
     "${INSTALL_TEST_PACKAGES[@]}" || exit 1
 
 jobs="$(nproc)"
