@@ -23,8 +23,10 @@ bool by_rules = true;
 char in_force[NAME_SIZE] = "classic";
 
 // The game's records keep the piece-square sums of every position played, which an undo
-// brings back: the moves are taken back, the sums rebuilt and the moves played again.
-void rebuild_game_sums() {
+// brings back: the moves are taken back under the old weights (so that each record still
+// matches the position it restores), the new weights set, the sums rebuilt and the moves
+// played again.
+void put_in_force(const EvalWeights& w, const char* name) {
     Searcher& s = game_searcher;
     static Move moves[MAX_HISTORY];
     int n = 0;
@@ -32,13 +34,9 @@ void rebuild_game_sums() {
         moves[n++] = s.hist[s.hply - 1].move;
         undo_game_move(s);
     }
+    set_eval_weights(w);
     init_position(s);
     while (n > 0) do_game_move(s, moves[--n]);
-}
-
-void put_in_force(const EvalWeights& w, const char* name) {
-    set_eval_weights(w);
-    rebuild_game_sums();
     std::snprintf(in_force, sizeof in_force, "%s", name);
 }
 

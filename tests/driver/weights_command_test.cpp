@@ -141,6 +141,17 @@ TEST(WeightsCommand, TheModernRulesEvaluateWithTheFittedWeightsUnlessOthersAreNa
                        classic));
 }
 
+// The game's positions are kept whole across a change: moves taken back after it give the
+// scores of the same game played with those weights from the start.
+TEST(WeightsCommand, AChangeKeepsTheGamesPositionsWhole) {
+    const std::string ten = "e2e4\ne7e5\ng1f3\nb8c6\nf1c4\ng8f6\nd2d3\nf8c5\nc2c3\nd7d6\n";
+    const Lines fresh = run("force\nweights heavy.weights\n" + ten + "score\nquit\n");
+    const Lines changed =
+        run("force\n" + ten + "e1g1\ne8g8\nweights heavy.weights\nundo\nundo\nscore\nquit\n");
+    ASSERT_FALSE(score_line(fresh, 0).empty());
+    EXPECT_EQ(score_line(changed, 0), score_line(fresh, 0));
+}
+
 // The search threads read the weights: a change is refused until the search is over.
 TEST(WeightsCommand, NotDuringASearch) {
     engine_session::Session engine("");
