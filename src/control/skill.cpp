@@ -25,7 +25,8 @@ SkillSettings skill_settings;
 namespace {
 
 constexpr std::int32_t FULL_STRENGTH = 100 * MAX_SKILL_LEVEL;
-constexpr int SKILL_LINES = 4;             // the moves a weakened search chooses among
+constexpr int SKILL_LINES = 4;             // the moves a weakened search chooses among,
+constexpr int BEGINNER_LINES = 2;          // and this many more a level below level 5
 constexpr std::int32_t TRIVIAL_GAP = 200;  // no other move this close: answered at once
 constexpr int MIN_TIME_SHARE = 30;         // percent of the soft target a move takes at least,
 constexpr int TIME_SHARE_SPREAD = 40;      // plus up to this much more by chance
@@ -34,9 +35,9 @@ constexpr auto WAIT_STEP = std::chrono::milliseconds(2);
 // Levels 0 to 20: a node budget growing by 1.6 a level from 400, one ply at level 0, then two
 // plies and one more every second level, and a choice that narrows from a beginner's to the
 // best move. Level 0 stops at one ply: two plies take a few hundred nodes, within the first
-// depth that the budget never cuts. Below level 5 the choice widens faster still, since there
-// the chance of a bad move, not the depth, decides the games: by the slope above alone levels
-// 0 and 1 play alike.
+// depth that the budget never cuts. Below level 5 the choice widens faster still, and among
+// more moves, since there the chance of a bad move, not the depth, decides the games; among the
+// best four alone, the lowest levels all chose nearly at random and played alike.
 constexpr int BEGINNER_LEVELS = 5;
 
 constexpr std::array<SkillLimits, MAX_SKILL_LEVEL + 1> make_level_table() {
@@ -46,8 +47,12 @@ constexpr std::array<SkillLimits, MAX_SKILL_LEVEL + 1> make_level_table() {
         const int below = MAX_SKILL_LEVEL - level;
         const int beginner = std::max(0, BEGINNER_LEVELS - level);
         const int depth = level == 0 ? 1 : 2 + level / 2;
-        t[level] = SkillLimits{depth, nodes, 10 + 7 * below + 25 * beginner,
-                               4 * below + 10 * beginner, 40 + 20 * below + 40 * beginner};
+        t[level] = SkillLimits{depth,
+                               nodes,
+                               10 + 7 * below + 25 * beginner,
+                               4 * below + 10 * beginner,
+                               40 + 20 * below + 40 * beginner,
+                               SKILL_LINES + BEGINNER_LINES * beginner};
         nodes = nodes * 16 / 10;
     }
     return t;
@@ -205,7 +210,8 @@ SkillLimits skill_limits(std::int32_t strength) {
                                                       static_cast<std::int64_t>(b.nodes))),
                        static_cast<std::int32_t>(mix(a.half_life, b.half_life)),
                        static_cast<std::int32_t>(mix(a.weakness, b.weakness)),
-                       static_cast<std::int32_t>(mix(a.max_loss, b.max_loss))};
+                       static_cast<std::int32_t>(mix(a.max_loss, b.max_loss)),
+                       static_cast<std::int32_t>(mix(a.lines, b.lines))};
 }
 
 int begin_skill_search(int root_moves) {
@@ -215,7 +221,7 @@ int begin_skill_search(int root_moves) {
     if (strength >= FULL_STRENGTH || chess_clock.analysing) return 1;
     current.active = true;
     current.limits = skill_limits(strength);
-    return std::min(SKILL_LINES, root_moves);
+    return std::min(current.limits.lines, root_moves);
 }
 
 std::int32_t skill_depth_limit(std::int32_t depth_limit) {
@@ -240,7 +246,7 @@ void end_skill_search(Searcher& s, int lines) {
     // The budget ends with the search; the wait below must not stop at it.
     current.active = false;
     if (!current.depth_done) return;
-    lines = std::min(lines, SKILL_LINES);
+    lines = std::min(lines, current.limits.lines);
     Random rng = random_for(s);
     const int chosen = choose_line(pv_lines, lines, current.limits, rng);
     if (chosen != 0) {

@@ -32,6 +32,7 @@ struct SkillLimits {
     std::int32_t half_life;  // score loss (cp) that halves a move's chance
     std::int32_t weakness;   // most of the random misjudgement of a move (cp)
     std::int32_t max_loss;   // moves this far below the best (cp) are never chosen
+    std::int32_t lines;      // the best moves searched and chosen among
 };
 [[nodiscard]] SkillLimits skill_limits(std::int32_t strength);
 

@@ -109,15 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
                            "sd 6",
                            QUEEN_ATTACKS_F7,
                            {"d8f6", "c2c3", "c6a5", "c4e2", "f8e7", "d2d3"}},
-                      // It too guards f7, but by f6 or Nh6, and goes on in its own, weaker way.
+                      // It meets the threat to f7 too (by Qe7, or by d5, which cuts the bishop
+                      // off), then goes its own, weaker way.
                       Case{"LevelZero",
                            "skill 0\nskill_seed 1\nsd 20",
                            QUEEN_ATTACKS_F7,
-                           {"f7f6", "f3f5", "c6d4", "f5h5", "g7g6", "h5d1"}},
+                           {"d8e7", "a2a4", "a8b8", "e1d1", "g8f6", "b1a3"}},
                       Case{"LevelZeroOtherSeed",
                            "skill 0\nskill_seed 3\nsd 20",
                            QUEEN_ATTACKS_F7,
-                           {"g8h6", "b1c3", "d8f6", "e1d1", "c6d4", "f3f6"}},
+                           {"d7d5", "c4b3", "c6b4", "h2h4", "g8e7", "b1c3"}},
                       // No level passes up a mate.
                       Case{
                           "LevelZeroMates", "skill 0\nskill_seed 2\nsd 20", MATE_IN_ONE, {"h5f7"}}),
