@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "control/skill_elo.h"
 #include "support/engine_session.h"
 #include "support/transcript.h"
 
@@ -59,7 +60,8 @@ TEST(Skill, LevelTwentyAndTheHighestEloAreTheFullEngine) {
     const std::vector<std::string> full = search_trace("");
     ASSERT_GE(full.size(), 3u);
     EXPECT_EQ(search_trace("skill 3\nskill 20"), full);
-    EXPECT_EQ(search_trace("skill 3\nlimit_strength on\nelo 2680"), full);
+    EXPECT_EQ(search_trace("skill 3\nlimit_strength on\nelo " + std::to_string(MAX_SKILL_ELO)),
+              full);
 }
 
 // The deepest iteration among a trace's thinking lines.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "control/skill_elo.h"
 #include "support/transcript.h"
 
 namespace {
@@ -60,7 +61,7 @@ Lines join(std::vector<Lines> parts) {
 // The answer to "uci" with the options at their defaults, or with the values given.
 Lines handshake(const std::string& hash = "0", const std::string& book = "false",
                 const std::string& skill = "20", const std::string& limit = "false",
-                const std::string& elo = "2680") {
+                const std::string& elo = std::to_string(MAX_SKILL_ELO)) {
     return {"id name Tavorin 2.5",
             "id author the tavorin developers",
             "option name Hash type spin default " + hash + " min 0 max 2047",
@@ -72,7 +73,8 @@ Lines handshake(const std::string& hash = "0", const std::string& book = "false"
             "option name MultiPV type spin default 1 min 1 max 64",
             "option name Skill Level type spin default " + skill + " min 0 max 20",
             "option name UCI_LimitStrength type check default " + limit,
-            "option name UCI_Elo type spin default " + elo + " min 1070 max 2680",
+            "option name UCI_Elo type spin default " + elo + " min " +
+                std::to_string(MIN_SKILL_ELO) + " max " + std::to_string(MAX_SKILL_ELO),
             "option name Weights type string default default",
             "option name Rules type combo default classic var classic var modern",
             "uciok"};
@@ -138,13 +140,16 @@ INSTANTIATE_TEST_SUITE_P(
              handshake("0", "false", "5", "true", "1500")},
         Case{"BadStrengthValuesChangeNothing",
              "setoption name Skill Level value 21\nsetoption name Skill Level value -1\n"
-             "setoption name UCI_LimitStrength value 1\nsetoption name UCI_Elo value 1069\n"
-             "setoption name UCI_Elo value 2681\nuci\n",
+             "setoption name UCI_LimitStrength value 1\nsetoption name UCI_Elo value " +
+                 std::to_string(MIN_SKILL_ELO - 1) + "\nsetoption name UCI_Elo value " +
+                 std::to_string(MAX_SKILL_ELO + 1) + "\nuci\n",
              join({{"info string Error (out of range): setoption name Skill Level value 21",
                     "info string Error (out of range): setoption name Skill Level value -1",
                     "info string Error (UCI_LimitStrength takes true or false): 1",
-                    "info string Error (out of range): setoption name UCI_Elo value 1069",
-                    "info string Error (out of range): setoption name UCI_Elo value 2681"},
+                    "info string Error (out of range): setoption name UCI_Elo value " +
+                        std::to_string(MIN_SKILL_ELO - 1),
+                    "info string Error (out of range): setoption name UCI_Elo value " +
+                        std::to_string(MAX_SKILL_ELO + 1)},
                    handshake()})},
         Case{"MalformedSetoption",
              "setoption Hash 1\nsetoption name Nothing value 1\n",

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "control/skill_elo.h"
 #include "support/engine_session.h"
 #include "support/transcript.h"
 
@@ -30,7 +31,7 @@ struct Settings {
     std::string multi_pv = "1";
     std::string skill = "20";
     std::string limit_strength = "0";
-    std::string elo = "2680";
+    std::string elo = std::to_string(MAX_SKILL_ELO);
     std::string weights = "default";
     std::string rules = "*classic /// modern";
 };
@@ -50,7 +51,8 @@ Lines features(const Settings& s) {
             "feature option=\"MultiPV -spin " + s.multi_pv + " 1 64\"",
             "feature option=\"Skill level -spin " + s.skill + " 0 20\"",
             "feature option=\"Limit strength -check " + s.limit_strength + "\"",
-            "feature option=\"Elo -spin " + s.elo + " 1070 2680\"",
+            "feature option=\"Elo -spin " + s.elo + " " + std::to_string(MIN_SKILL_ELO) + " " +
+                std::to_string(MAX_SKILL_ELO) + "\"",
             "feature option=\"Weights -file " + s.weights + "\"",
             "feature option=\"Rules -combo " + s.rules + "\"",
             "feature done=1"};
@@ -109,15 +111,18 @@ TEST(XboardFeatures, OptionCommandsChangeTheSettings) {
 }
 
 TEST(XboardFeatures, BadStrengthValuesChangeNothing) {
-    const Lines answers = talk(
-        "skill 21\nskill -1\nskill x\nskill_seed 4294967296\nlimit_strength yes\nelo 1069\n"
-        "elo 2681\noption Skill level=21\noption Limit strength=2\noption Elo=12x\nprotover 2\n",
-        INI);
+    const std::string below = std::to_string(MIN_SKILL_ELO - 1);
+    const std::string above = std::to_string(MAX_SKILL_ELO + 1);
+    const Lines answers =
+        talk("skill 21\nskill -1\nskill x\nskill_seed 4294967296\nlimit_strength yes\nelo " +
+                 below + "\nelo " + above +
+                 "\noption Skill level=21\noption Limit strength=2\noption Elo=12x\nprotover 2\n",
+             INI);
     EXPECT_TRUE(conversation_is(
         join({{"Error (out of range): skill 21", "Error (out of range): skill -1",
                "Error (not a number): skill x", "Error (out of range): skill_seed 4294967296",
-               "Error (not on or off): limit_strength yes", "Error (out of range): elo 1069",
-               "Error (out of range): elo 2681", "Error (out of range): option Skill level=21",
+               "Error (not on or off): limit_strength yes", "Error (out of range): elo " + below,
+               "Error (out of range): elo " + above, "Error (out of range): option Skill level=21",
                "Error (out of range): option Limit strength=2",
                "Error (not a number): option Elo=12x"},
               features({})}),
