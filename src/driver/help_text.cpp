@@ -24,7 +24,7 @@ const char* const help_text[] = {
     "\t 3 = all 5 men\n",
     "egbb_path -- Set the egbb path.",
     "eht -- Set evaluation hash table size in megabytes.",
-    "elo <N> -- The Elo rating to play at with 'limit_strength on' (1070 to 2680).",
+    "elo <N> -- The Elo rating to play at with 'limit_strength on' (280 to 2920).",
     "exclude <move/all> -- Leave the move (or every move) out of the analysis of this position.",
     "exit -- Leave analysis mode.",
     "force -- Set the engine to play neither color ('force mode'). Stop clocks.",
