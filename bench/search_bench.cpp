@@ -19,6 +19,7 @@
 #include "eval/classic_weights.h"
 #include "eval/modern_weights.h"
 #include "eval/weights.h"
+#include "eval/weights_file.h"
 #include "parallel/pool.h"
 #include "parallel/processor.h"
 #include "search/search_rules.h"
@@ -83,6 +84,26 @@ bool prepare_tables() {
     return tt_set_size(static_cast<std::uint32_t>(kb) * 1024 / 2 / 64);
 }
 
+// Each rule set with the weights it plays with by default; TAVORIN_BENCH_WEIGHTS names others
+// (classic, modern or a weights file), so that both sets can be timed under the same rules.
+bool set_bench_weights() {
+    const char* name = std::getenv("TAVORIN_BENCH_WEIGHTS");
+    const bool modern =
+        name != nullptr ? std::strcmp(name, "modern") == 0 : rules_setting == SearchRules::modern;
+    if (name == nullptr || modern || std::strcmp(name, "classic") == 0) {
+        set_eval_weights(modern ? modern_weights() : CLASSIC_WEIGHTS);
+        return true;
+    }
+    EvalWeights w{};
+    WeightsFileError err;
+    if (!read_weights_file(name, w, err)) {
+        std::printf("TAVORIN_BENCH_WEIGHTS: %s line %d: %s\n", name, err.line, err.what.c_str());
+        return false;
+    }
+    set_eval_weights(w);
+    return true;
+}
+
 struct DepthResult {
     int depth;
     int score;
@@ -111,8 +132,7 @@ void search_bench() {
         std::printf("TAVORIN_BENCH_RULES takes classic or modern\n");
         return;
     }
-    // Each rule set with the weights it plays with by default.
-    set_eval_weights(rules_setting == SearchRules::modern ? modern_weights() : CLASSIC_WEIGHTS);
+    if (!set_bench_weights()) return;
     const int delta = env_int("TAVORIN_BENCH_DEPTH_DELTA", 0);
     const bool keep_table = env_int("TAVORIN_BENCH_KEEP_TABLE", 0) != 0;
     std::uint64_t total = 0, qnodes = 0;

@@ -51,9 +51,10 @@ for l in "${init[@]}"; do args+=(-ia "$l" -ib "$l"); done
 bash "$root/scripts/parallel_match.sh" "${args[@]}"
 ls "$out"/match/games_*.pgn >/dev/null 2>&1 || { echo "no games played" >&2; exit 1; }
 
-# The opening lines have at most 16 half-moves; the random ones follow.
+# The opening lines have at most 16 half-moves; the random ones follow. Games are named by
+# their opening, so that the held-out games share none with the fitted ones.
 "$tune" --positions "$out/positions.txt" --skip $((16 + random_plies)) --every "$every" \
-    "$out"/match/games_*.pgn || exit 1
+    --opening 8 "$out"/match/games_*.pgn || exit 1
 {
     echo "engine $engine, $games games at $nodes nodes a move, $random_plies random moves after"
     echo "the openings, cores $cores, seed $seed"

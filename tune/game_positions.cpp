@@ -58,6 +58,14 @@ const char* result_word(const std::string& r) {
     return r == "1-0" ? "1" : r == "0-1" ? "0" : "0.5";
 }
 
+std::string game_name(const PgnGame& g, const std::string& name, int opening_plies) {
+    if (opening_plies <= 0) return name + " " + g.round;
+    std::string moves;
+    for (std::size_t i = 0; i < g.moves.size() && i < static_cast<std::size_t>(opening_plies); ++i)
+        moves += (i > 0 ? " " : "") + g.moves[i];
+    return moves;
+}
+
 }  // namespace
 
 SampleCount write_game_positions(const std::string& pgn, const std::string& name,
@@ -71,6 +79,7 @@ SampleCount write_game_positions(const std::string& pgn, const std::string& name
             continue;
         }
         ++count.games;
+        const std::string game = game_name(g, name, rules.opening_plies);
         set_start_position(s);
         for (std::size_t ply = 0; ply < g.moves.size(); ++ply) {
             Move m = parse_coord_move(g.moves[ply]);
@@ -79,8 +88,8 @@ SampleCount write_game_positions(const std::string& pgn, const std::string& name
             const int played = static_cast<int>(ply) + 1;
             if (played < rules.skip_plies || s.in_check()) continue;
             if ((played - rules.skip_plies) % rules.every != 0) continue;
-            std::fprintf(out, "%s;%s;%s %s\n", fen_text(s).c_str(), result_word(g.result),
-                         name.c_str(), g.round.c_str());
+            std::fprintf(out, "%s;%s;%s\n", fen_text(s).c_str(), result_word(g.result),
+                         game.c_str());
             ++count.positions;
         }
     }

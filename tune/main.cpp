@@ -21,14 +21,20 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: tavorin_tune DATA OUT [--threads N] [--passes N] [--patience N] [--rate R] [--k K]\n"
-    "                    [--start WEIGHTS] [--fix NAME,...] [--only NAME,...]\n"
-    "       tavorin_tune --positions DATA [--skip PLIES] [--every K] GAMES.pgn...\n"
+    "                    [--start WEIGHTS] [--fix NAME,...] [--only NAME,...] [--l2 L]\n"
+    "                    [--min-leaves N]\n"
+    "       tavorin_tune --positions DATA [--skip PLIES] [--every K] [--opening PLIES]\n"
+    "                    GAMES.pgn...\n"
     "DATA: lines FEN;RESULT[;GAME], RESULT White's score (1, 0.5, 0 or 1-0, 1/2-1/2, 0-1).\n"
     "OUT: the weights file written. --start: weights to start from (default classic);\n"
     "--fix: weights kept as they are; --only: the only weights fitted; --k: no fit of K;\n"
     "--patience: passes without a better held-out loss before the fit stops (20).\n"
+    "--l2: pull toward the start weights, L times the sum of the squared changes in units of\n"
+    "100 added to the loss (0); --min-leaves: weights with a share in fewer training leaves\n"
+    "keep their values (0).\n"
     "--positions: writes DATA from the referee's games, the positions after the first PLIES\n"
-    "(16) half-moves and not in check, one in K (1).\n";
+    "(16) half-moves and not in check, one in K (1); --opening: each game named by its first\n"
+    "PLIES half-moves, so that games of one opening are held out together (0: by round).\n";
 
 std::vector<std::string> names_of(const char* list) {
     std::vector<std::string> names;
@@ -47,6 +53,9 @@ bool read_option(int argc, char** argv, int& i, TuneOptions& o, EvalWeights& sta
     if (flag == "--patience") return read_whole_number(v, 1, 1000000, o.patience) == NumberRead::ok;
     if (flag == "--rate") return read_decimal(v, 1e-6, 1000, o.learning_rate) == NumberRead::ok;
     if (flag == "--k") return read_decimal(v, 1e-6, 100, o.k) == NumberRead::ok;
+    if (flag == "--l2") return read_decimal(v, 0, 1e6, o.l2) == NumberRead::ok;
+    if (flag == "--min-leaves")
+        return read_whole_number(v, 0, 100000000, o.min_leaves) == NumberRead::ok;
     if (flag == "--fix" || flag == "--only") {
         for (const std::string& n : names_of(v)) {
             if (!known_weight_name(n)) {
@@ -78,10 +87,12 @@ int write_positions(int argc, char** argv) {
     int i = 3;
     for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
         const std::string flag = argv[i];
-        int& value = flag == "--skip" ? rules.skip_plies : rules.every;
-        if ((flag != "--skip" && flag != "--every") ||
-            read_whole_number(argv[i + 1], flag == "--skip" ? 0 : 1, 10000, value) !=
-                NumberRead::ok) {
+        int* value = flag == "--skip"      ? &rules.skip_plies
+                     : flag == "--every"   ? &rules.every
+                     : flag == "--opening" ? &rules.opening_plies
+                                           : nullptr;
+        if (value == nullptr || read_whole_number(argv[i + 1], flag == "--every" ? 1 : 0, 10000,
+                                                  *value) != NumberRead::ok) {
             std::fprintf(stderr, "tavorin_tune: bad option %s\n%s", argv[i], USAGE);
             return 2;
         }

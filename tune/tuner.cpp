@@ -362,6 +362,24 @@ std::vector<char> fitted_mask(const TuneOptions& o) {
     return fitted;
 }
 
+// Keeps the weights that have a share in fewer than min training leaves; how many were kept.
+int keep_rare(const std::vector<Leaf>& leaves, int min, std::vector<char>& fitted) {
+    std::vector<int> seen(WEIGHT_COUNT, 0);
+    for (const Leaf& l : leaves)
+        if (!l.held_out)
+            for (const Coefficient& c : l.coefficients)
+                if (c.mid != 0 || c.end != 0) ++seen[c.index];
+    int kept = 0;
+    for (int j = 0; j < WEIGHT_COUNT; ++j)
+        if (fitted[j] && seen[j] < min) fitted[j] = 0, ++kept;
+    return kept;
+}
+
+// The pull toward the start weights: the gradient of l2 * sum(((x - x0) / 100)^2).
+void add_pull(Weights& g, const Weights& x, const Weights& x0, double l2) {
+    for (std::size_t j = 0; j < g.size(); ++j) g[j] += 2 * l2 * (x[j] - x0[j]) / 10000;
+}
+
 struct Adam {
     Weights m, v;
     int step = 0;
@@ -423,9 +441,10 @@ bool tune(const std::vector<LabelledPosition>& data, const EvalWeights& start, c
     leaf_parts(leaves, threads, base);
     for (std::size_t i = 0; i < leaves.size(); ++i) leaves[i].base = base[i];
     const Weights x0 = flat_of(start);
-    const std::vector<char> fitted = fitted_mask(o);
+    std::vector<char> fitted = fitted_mask(o);
     count_all_men(leaves, threads);
     differences(leaves, x0, fitted, threads);
+    result.rare_kept = keep_rare(leaves, o.min_leaves, fitted);
 
     result.positions = static_cast<int>(leaves.size());
     result.held_out = static_cast<int>(
@@ -434,9 +453,10 @@ bool tune(const std::vector<LabelledPosition>& data, const EvalWeights& start, c
     true_losses(leaves, result.k, threads, result.start_loss, result.start_held_loss);
     if (o.progress != nullptr)
         std::fprintf(o.progress,
-                     "%d quiet leaves (%d held out), K %.4f, loss %.6f, held out %.6f, %.1f s\n",
+                     "%d quiet leaves (%d held out), K %.4f, loss %.6f, held out %.6f, "
+                     "%d rare weights kept, %.1f s\n",
                      result.positions, result.held_out, result.k, result.start_loss,
-                     result.start_held_loss, seconds());
+                     result.start_held_loss, result.rare_kept, seconds());
 
     Weights x = x0;
     Weights best = x0;
@@ -445,7 +465,8 @@ bool tune(const std::vector<LabelledPosition>& data, const EvalWeights& start, c
     // Each pass measures the weights of the pass before: those with the least held-out loss
     // are kept, and the fit stops once that loss has not fallen for the patience's passes.
     for (int pass = 0; pass <= o.passes; ++pass) {
-        const PassSums sums = model_pass(leaves, x, x0, result.k, threads);
+        PassSums sums = model_pass(leaves, x, x0, result.k, threads);
+        if (o.l2 > 0) add_pull(sums.gradient, x, x0, o.l2);
         const bool held_out = result.held_out > 0;
         if (!held_out || sums.loss[1] < best_held) {
             best_held = sums.loss[1];

@@ -17,7 +17,12 @@ struct TuneOptions {
     double k = 0;                    // scale of the logistic curve; 0: fitted first
     std::vector<std::string> fixed;  // weights (by name) that keep their values
     std::vector<std::string> only;   // when not empty, the only weights fitted
-    std::FILE* progress = stdout;    // a line per pass; nullptr for none
+    // Guards for weights the data says little about: a pull toward the start weights (l2 times
+    // the sum of the squared changes, in units of 100, added to the training loss), and weights
+    // with a share in fewer training leaves than min_leaves kept as they are.
+    double l2 = 0;
+    int min_leaves = 0;
+    std::FILE* progress = stdout;  // a line per pass; nullptr for none
 };
 
 struct TuneResult {
@@ -30,6 +35,7 @@ struct TuneResult {
     double start_loss = 0, start_held_loss = 0;
     double end_loss = 0, end_held_loss = 0;
     int best_pass = 0;  // the pass whose weights are kept: the least held-out loss
+    int rare_kept = 0;  // weights kept for having a share in too few leaves
 };
 
 // false (with a reason) when no tables can be had or no position is usable.

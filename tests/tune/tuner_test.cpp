@@ -101,6 +101,30 @@ TEST(Tuner, PlantedWeightsComeBack) {
     EXPECT_LT(r.end_held_loss, r.start_held_loss);
 }
 
+// The guards for weights the data says little about: a pull toward the start stops the planted
+// value short of its mark, and a weight with a share in too few leaves is not fitted at all.
+TEST(Tuner, GuardsHoldWeightsNearTheStart) {
+    EvalWeights planted = CLASSIC_WEIGHTS;
+    planted.knight_value = 400;
+    const std::vector<LabelledPosition> data = labelled(quiet_positions(600, 2), planted, 1.0);
+    TuneOptions o = quiet_options();
+    o.k = 1.0;
+    o.passes = 400;
+    o.only = {"knight_value", "rook_mobility_end"};
+    o.l2 = 0.003;
+    TuneResult r;
+    std::string why;
+    ASSERT_TRUE(tune(data, CLASSIC_WEIGHTS, o, r, why)) << why;
+    EXPECT_GT(r.weights.knight_value, CLASSIC_WEIGHTS.knight_value + 10);
+    EXPECT_LT(r.weights.knight_value, 385) << "the pull did not hold it back";
+    EXPECT_EQ(r.rare_kept, 0);
+    o.l2 = 0;
+    o.min_leaves = 541;  // more than the training leaves
+    ASSERT_TRUE(tune(data, CLASSIC_WEIGHTS, o, r, why)) << why;
+    EXPECT_EQ(r.weights.knight_value, CLASSIC_WEIGHTS.knight_value);
+    EXPECT_EQ(r.rare_kept, 2);
+}
+
 TEST(DataSet, ReadsResultsGamesAndSkipsBadLines) {
     const DataSet d = parse_data_set(
         "# comment\n"
@@ -162,6 +186,12 @@ TEST(GamePositions, AfterTheOpeningNotInCheckWithTheResult) {
     rules.every = 2;
     (void)positions_of(TWO_GAMES, rules, count);
     EXPECT_EQ(count.positions, 1);
+    // Named by the opening, games of one opening share a name and so their held-out fate.
+    rules.every = 1;
+    rules.opening_plies = 3;
+    EXPECT_EQ(positions_of(TWO_GAMES, rules, count),
+              "rnbqkbnr/pppp1ppp/8/4p3/8/5P2/PPPPP1PP/RNBQKBNR w KQkq e6 0 1;0;f2f3 e7e5 g2g4\n"
+              "rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq g3 0 1;0;f2f3 e7e5 g2g4\n");
     const DataSet d = parse_data_set(lines);
     ASSERT_EQ(d.positions.size(), 2u);
     EXPECT_EQ(d.positions[0].result, 0.0);
