@@ -51,7 +51,8 @@ void print_search_stats(std::uint64_t nodes, std::uint64_t qnodes) {
                            "reduced moves",
                            "reduced moves searched again",
                            "pv moves searched again",
-                           "late moves pruned"};
+                           "late moves pruned",
+                           "losing checks not extended"};
     static_assert(std::size(names) == static_cast<std::size_t>(SearchStat::count));
     std::printf("quiescence nodes %llu of %llu (%.1f %%)\n",
                 static_cast<unsigned long long>(qnodes), static_cast<unsigned long long>(nodes),

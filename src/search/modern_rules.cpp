@@ -5,6 +5,7 @@
 #include "eval/evaluate.h"
 #include "search/move_picker.h"
 #include "search/search_stats.h"
+#include "search/see.h"
 #include "search/selectivity.h"
 
 namespace {
@@ -26,12 +27,23 @@ constexpr int LATE_PRUNING_MAX_PLIES = 5;
            s.total_men > 5;
 }
 
+// Off the PV a check is extended only when its man is not lost on the square it checks from; a
+// losing check is searched, reduced and pruned there as any other move of its stage. The PV
+// nodes, few, still extend every check: on the benchmark that costs no nodes.
+[[nodiscard]] bool check_extended(const Searcher& s, const StackEntry& parent, Move m) {
+    if (!s.in_check()) return false;
+    if (parent.node_type == PV_NODE) return true;
+    if (see_of_made_move(s, m) >= 0) return true;
+    count_stat(SearchStat::losing_checks);
+    return false;
+}
+
 }  // namespace
 
 bool ModernRules::set_up_child(Searcher& s, Move m) {
     StackEntry& parent = s.current_entry[-1];
     const int total_material = material_on_board(s);
-    extend_child(s, m, total_material);
+    extend_child(s, m, total_material, check_extended(s, parent, m));
     if (futility_prunes(s, m, total_material)) return false;
     if (late_move_pruned(s, parent, *s.current_entry)) {
         count_stat(SearchStat::late_moves_pruned);

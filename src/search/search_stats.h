@@ -20,6 +20,7 @@ enum class SearchStat {
     reduction_researches,  // reduced moves searched again after a fail high
     pv_researches,         // null-window moves at PV nodes searched again
     late_moves_pruned,     // quiet moves pruned by their number (modern rules)
+    losing_checks,         // checks not extended, their man lost (modern rules)
     count
 };
 

@@ -9,3 +9,8 @@
 // attackers are collected, a cheap enough answer of the other side ends the evaluation
 // early with an upper bound.
 [[nodiscard]] int see(const Searcher& s, Move m);
+// As see, for the move just made (its man on the target, its square empty). The exchange reads
+// the same from that board: the attackers behind the vacated square are found through it.
+[[nodiscard]] inline int see_of_made_move(const Searcher& s, Move m) {
+    return see(s, m);
+}

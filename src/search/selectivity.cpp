@@ -36,9 +36,9 @@ namespace {
 }
 
 // Extensions of the move into the child; sets the child's extension flag, returns eighths.
+// gives_check: the move checks and the rules extend it as a check.
 [[nodiscard]] int extension_of(const Searcher& s, const StackEntry& parent, StackEntry& child,
-                               Move m, int total_material) {
-    const bool gives_check = s.in_check();
+                               Move m, int total_material, bool gives_check) {
     const bool pawn_ending =
         move_captured(m) != 0 && piece_type[move_captured(m)] != PAWN && total_material == 0;
     int e = 0;
@@ -235,10 +235,10 @@ void iid_completion(StackEntry& e, int ply) {
     e.pv_length = ply;
 }
 
-void extend_child(Searcher& s, Move m, int total_material) {
+void extend_child(Searcher& s, Move m, int total_material, bool extend_check) {
     StackEntry& child = *s.current_entry;
     const StackEntry& parent = s.current_entry[-1];
-    child.depth += extension_of(s, parent, child, m, total_material);
+    child.depth += extension_of(s, parent, child, m, total_material, extend_check);
     if (child.depth > parent.depth - 8) count_stat(SearchStat::extensions);
 }
 
@@ -259,7 +259,7 @@ void reduce_late_quiet(Searcher& s) {
 
 bool set_up_child(Searcher& s, Move m) {
     const int total_material = material_on_board(s);
-    extend_child(s, m, total_material);
+    extend_child(s, m, total_material, s.in_check());
     if (futility_prunes(s, m, total_material)) return false;
     reduce_late_quiet(s);
     return true;

@@ -44,9 +44,10 @@ void iid_completion(StackEntry& e, int ply);
     return s.piece_material[0] + s.piece_material[1];
 }
 // The steps of set_up_child, for rules that replace some of them: the extensions of the move
-// into the child (its depth and extension flag), the futility test (true: pruned) and the late
-// move reductions.
-void extend_child(Searcher& s, Move m, int total_material);
+// into the child (its depth and extension flag; extend_check: the move checks and is extended
+// as a check, which the classic rules do for every check), the futility test (true: pruned)
+// and the late move reductions.
+void extend_child(Searcher& s, Move m, int total_material, bool extend_check);
 [[nodiscard]] bool futility_prunes(Searcher& s, Move m, int total_material);
 void reduce_late_quiet(Searcher& s);
 

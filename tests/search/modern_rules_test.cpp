@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "board/legal_moves.h"
 #include "board/make_move.h"
+#include "board/notation.h"
+#include "search/classic_rules.h"
 #include "search/move_picker.h"
 #include "search/search_fixture.h"
 
@@ -56,6 +61,44 @@ TEST(ModernRules, LateMovePruningSparesChecksEvasionsAndEarlyMoves) {
     EXPECT_EQ(prune_quiet_moves(quiet, PV_NODE, STAGE_QUIETS, 10).pruned, 0);
     const char* in_check = "rnb1kbnr/pppp1ppp/8/4p3/4P2q/5P2/PPPP2PP/RNBQKBNR w KQkq - 1 3";
     EXPECT_EQ(prune_quiet_moves(in_check, CUT_NODE, STAGE_EVASIONS, 10).pruned, 0);
+}
+
+// The depth ModernRules::set_up_child gives each quiet check of a node five plies from the horizon
+// (its plain depth four plies), by the move's text; the node is far above alpha, its first move.
+template <class R>
+std::map<std::string, int> check_depths(const char* fen, int node_type) {
+    Searcher& s = fresh_root(fen);
+    StackEntry& parent = *s.current_entry;
+    parent.node_type = node_type;
+    parent.depth = 40;
+    parent.gen_stage = STAGE_QUIETS;
+    parent.legal_moves = 1;
+    parent.mate_threat = 0;
+    parent.alpha = -1000;
+    parent.beta = node_type == PV_NODE ? 1000 : -999;
+    parent.best_score = NO_SCORE;
+    std::map<std::string, int> depths;
+    search_test::for_each_quiet_child(s, [&](Move m) {
+        if (s.in_check() && R::set_up_child(s, m))
+            depths[move_to_coord(m).c_str()] = s.current_entry->depth;
+    });
+    return depths;
+}
+
+// Off the PV a check is extended only when its man is safe on its square; on the PV every check
+// is, and the classic rules extend every check.
+TEST(ModernRules, LosingChecksAreNotExtendedOffThePv) {
+    // Qh5+ and Qe4+ lose the queen to the knight; Qh8+, Qa8+ and Qc6+ are safe.
+    const char* fen = "4k3/8/5n2/8/8/8/8/4K2Q w - - 0 1";
+    const std::map<std::string, int> off_pv = {
+        {"h1h5", 32}, {"h1e4", 32}, {"h1h8", 36}, {"h1a8", 36}, {"h1c6", 36}};
+    EXPECT_EQ(check_depths<ModernRules>(fen, CUT_NODE), off_pv);
+    const std::map<std::string, int> on_pv = {
+        {"h1h5", 40}, {"h1e4", 40}, {"h1h8", 40}, {"h1a8", 40}, {"h1c6", 40}};
+    EXPECT_EQ(check_depths<ModernRules>(fen, PV_NODE), on_pv);
+    const std::map<std::string, int> classic = {
+        {"h1h5", 36}, {"h1e4", 36}, {"h1h8", 36}, {"h1a8", 36}, {"h1c6", 36}};
+    EXPECT_EQ(check_depths<ClassicRules>(fen, CUT_NODE), classic);
 }
 
 }  // namespace

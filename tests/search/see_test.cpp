@@ -1,7 +1,10 @@
 #include "search/see.h"
 
 #include <string>
+#include <vector>
 
+#include "board/legal_moves.h"
+#include "board/make_move.h"
 #include "board/position.h"
 #include "search_positions.h"
 #include "support/board_fixture.h"
@@ -45,6 +48,27 @@ TEST_P(SeeExamples, Value) {
 INSTANTIATE_TEST_SUITE_P(Positions, SeeExamples, ::testing::ValuesIn(cases), [](const auto& info) {
     return std::to_string(info.index) + "_" + info.param.move;
 });
+
+// Judged after it is made, a move's exchange is the one judged before: for every legal move of
+// the table's positions and of a few with checks, x-rays and pins.
+TEST(See, MadeMoveReadsAsBefore) {
+    std::vector<const char*> fens = {
+        "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "4k3/8/2n5/1B1r4/8/5N2/3R4/3QK3 w - - 0 1",
+        "r2q1rk1/pb1nbppp/1p2pn2/2pp4/2PP4/1PN1PN2/PB2BPPP/R2Q1RK1 b - - 0 10",
+    };
+    for (const SeeCase& c : cases) fens.push_back(c.fen);
+    for (const char* fen : fens) {
+        Searcher& s = at(fen);
+        for (const Move m : test_oracle::legal_moves(s)) {
+            const int before = see(s, m);
+            do_move(s, m);
+            EXPECT_EQ(see_of_made_move(s, m), before) << fen << " " << move_to_coord(m).c_str();
+            undo_move(s);
+        }
+    }
+}
 
 // The line behind the moving piece counts only for a move of the side to move.
 TEST(See, LineBehindTheMoverOnlyForTheSideToMove) {
